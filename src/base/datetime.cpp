@@ -9,11 +9,15 @@ const QDate kOrigine(1899, 12, 30);
 THorloge gHorloge = nullptr;
 }  // namespace
 
+bool DateValide(TDateTime dt) { return dt >= DateMin && dt < DateMax; }  // false for NaN
+
 double Int(TDateTime dt) { return std::trunc(dt); }
 
 double Frac(TDateTime dt) { return dt - std::trunc(dt); }
 
 int JourSemaine(TDateTime dt) {
+  // Outside the range the conversion to an integer below would be undefined.
+  if (!DateValide(dt)) return JourInconnu;
   // Day 0 (30/12/1899) was a Saturday.
   const long long n = static_cast<long long>(std::floor(dt));
   return static_cast<int>(((n + 6) % 7 + 7) % 7) + 1;
@@ -32,11 +36,15 @@ TDateTime EncodeDateHeure(int iAnnee, int iMois, int iJour, int iHeure, int iMin
   return EncodeDate(iAnnee, iMois, iJour) + EncodeTime(iHeure, iMinute, iSeconde, iMilli);
 }
 
-QDate VersQDate(TDateTime dt) { return kOrigine.addDays(static_cast<qint64>(std::floor(dt))); }
+QDate VersQDate(TDateTime dt) {
+  if (!DateValide(dt)) return QDate();
+  return kOrigine.addDays(static_cast<qint64>(std::floor(dt)));
+}
 
 TDateTime DepuisQDate(const QDate& d) { return static_cast<TDateTime>(kOrigine.daysTo(d)); }
 
 QDateTime VersQDateTime(TDateTime dt) {
+  if (!DateValide(dt)) return QDateTime();
   // Round to the millisecond first so that 07:59:59.9999 shows as 08:00 and not 07:59.
   const double ms = std::round(dt * 86400000.0);
   const double jours = std::floor(ms / 86400000.0);

@@ -17,11 +17,19 @@ constexpr double UneHeure = 1.0 / 24.0;
 constexpr double UneMinute = 1.0 / 1440.0;
 constexpr double UneSeconde = 1.0 / 86400.0;
 
+// The dates a day count may hold: from 01/01/0001 up to, not including, 01/01/10000 (the
+// range of the database's timestamps). Beyond it a day count has no calendar day, and NaN or
+// infinities none at all.
+constexpr TDateTime DateMin = -693593.0;
+constexpr TDateTime DateMax = 2958466.0;
+bool DateValide(TDateTime dt);
+
 // Integer part (truncation towards zero) and fractional part of a date.
 double Int(TDateTime dt);
 double Frac(TDateTime dt);
 
-// Day of the week, 1 = Sunday ... 7 = Saturday.
+// Day of the week, 1 = Sunday ... 7 = Saturday; JourInconnu for a date that is not valid.
+constexpr int JourInconnu = 0;
 int JourSemaine(TDateTime dt);
 
 TDateTime EncodeDate(int iAnnee, int iMois, int iJour);
@@ -30,7 +38,8 @@ TDateTime EncodeDateHeure(int iAnnee, int iMois, int iJour, int iHeure, int iMin
                           int iSeconde = 0, int iMilli = 0);
 
 // Conversions to and from Qt's local date-time (no time zone shift is applied: a day count
-// is a wall-clock reading). Milliseconds are rounded to the nearest.
+// is a wall-clock reading). Milliseconds are rounded to the nearest. A date that is not valid
+// gives an invalid QDate / QDateTime.
 QDateTime VersQDateTime(TDateTime dt);
 TDateTime DepuisQDateTime(const QDateTime& dt);
 QDate VersQDate(TDateTime dt);

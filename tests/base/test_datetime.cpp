@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "base/datetime.h"
 
 using namespace DateHeure;
@@ -56,4 +59,23 @@ TEST(DateHeure, HorlogeRemplacable) {
   EXPECT_EQ(Aujourdhui(), 46000.0);
   FixerHorloge(nullptr);
   EXPECT_GT(Maintenant(), 46000.0);  // the real clock is well past 2025
+}
+
+// Day counts at or beyond the range, or not numbers at all, have no day of the week: the
+// conversion to an integer would be undefined, so they are refused.
+TEST(DateHeure, DatesHorsPlageSansJourNiQDate) {
+  EXPECT_EQ(EncodeDate(1, 1, 1), DateMin);
+  EXPECT_EQ(EncodeDate(9999, 12, 31) + 1, DateMax);
+  EXPECT_EQ(JourSemaine(DateMin), 2);  // 01/01/0001 was a Monday
+  EXPECT_EQ(JourSemaine(DateMax - 0.5), 6);  // 31/12/9999 was a Friday
+  EXPECT_EQ(VersQDate(DateMax - 0.5), QDate(9999, 12, 31));
+  const double grands[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300,
+                           std::numeric_limits<double>::max(), DateMax, DateMin - 1e-6, 1e19};
+  for (double d : grands) {
+    EXPECT_FALSE(DateValide(d)) << d;
+    EXPECT_EQ(JourSemaine(d), JourInconnu) << d;
+    EXPECT_FALSE(VersQDate(d).isValid()) << d;
+    EXPECT_FALSE(VersQDateTime(d).isValid()) << d;
+    EXPECT_TRUE(FormatDateHeure(d).isEmpty()) << d;
+  }
 }
