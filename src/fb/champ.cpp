@@ -3,6 +3,7 @@
 #include "fb/jeudonnees.h"
 #include "fb/fbinterne.h"
 #include "base/erreur.h"
+#include "base/nombre.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -78,11 +79,8 @@ double TChamp::AsDouble() const {
   const QVariant v = Value();
   if (!v.isValid()) return 0;
   if (EstTexte()) {
-    QString s = v.toString().trimmed();
-    s.replace(',', '.');
-    bool ok = false;
-    const double d = s.toDouble(&ok);
-    if (!ok) throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(v.toString()));
+    if (!Nombre::LitReel(v.toString(), d))
+      throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(v.toString()));
     return d;
   }
   return v.toDouble();
@@ -202,11 +200,8 @@ void TChamp::SetAsString(const QString& s) {
     SetValue(!(u == "0" || u == "N" || u == "F" || u == "FALSE" || u == "NON"));
     return;
   }
-  QString n = t;
-  n.remove(' ').remove(QChar(0xA0)).replace(',', '.');
-  bool ok = false;
-  const double d = n.toDouble(&ok);
-  if (!ok) throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(s));
+  double d = 0;
+  if (!Nombre::LitReel(t, d)) throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(s));
   if (FType == TTypeChamp::ftFloat || FType == TTypeChamp::ftBCD) SetValue(d);
   else {
     if (d != std::floor(d)) throw EErreur(QStringLiteral("'%1' n'est pas un entier valide").arg(s));

@@ -1,5 +1,7 @@
 #include "fb/fbinterne.h"
 
+#include "base/nombre.h"
+
 #include <ibase.h>
 
 #include <QtGlobal>
@@ -228,17 +230,12 @@ bool LireTexte(const unsigned char* buf, const Colonne& c, const Codage& cod, QS
   return false;
 }
 
-// A number given as a number or as a text (a French decimal comma is accepted).
+// A number given as a number or as a text (read as the screens read it, see Nombre).
 static double VersReel(const QVariant& v) {
   bool ok = true;
   double d = 0;
-  if (v.typeId() == QMetaType::QString) {
-    QString s = v.toString().trimmed();
-    s.replace(',', '.');
-    d = s.toDouble(&ok);
-  } else {
-    d = v.toDouble(&ok);
-  }
+  if (v.typeId() == QMetaType::QString) ok = Nombre::LitReel(v.toString(), d);
+  else d = v.toDouble(&ok);
   if (!ok) throw EErreur(QStringLiteral("Valeur numérique incorrecte : %1").arg(v.toString()));
   return d;
 }

@@ -3,6 +3,7 @@
 #include "fb/abandon.h"
 #include "fb/instruction.h"
 #include "fb/sourcedonnees.h"
+#include "base/nombre.h"
 
 #include <cstring>
 
@@ -399,14 +400,12 @@ static bool Egal(const QVariant& champ, const QVariant& cherche, const TChamp& f
     return o.bDebutSeulement ? a.startsWith(b, cs) : a.compare(b, cs) == 0;
   }
   if (f.DataType() == TTypeChamp::ftBoolean) return champ.toBool() == cherche.toBool();
+  // A text is read as a user would type it; a value of another type converts as it can.
   bool ok = false;
-  double d = cherche.toDouble(&ok);
-  if (!ok) {
-    QString s = cherche.toString().trimmed();
-    s.replace(',', '.');
-    d = s.toDouble(&ok);
-    if (!ok) return false;
-  }
+  double d = 0;
+  if (cherche.typeId() == QMetaType::QString) ok = Nombre::LitReel(cherche.toString(), d);
+  else d = cherche.toDouble(&ok);
+  if (!ok) return false;
   const double c = champ.toDouble();
   return f.EstDate() ? std::abs(c - d) < 1e-8 : c == d;
 }

@@ -1,6 +1,7 @@
 #include "fb/parametre.h"
 
 #include "base/erreur.h"
+#include "base/nombre.h"
 
 void TParametre::SetValue(const QVariant& v) {
   if (!v.isValid() || v.isNull()) { Clear(); return; }
@@ -45,11 +46,9 @@ qint64 TParametre::AsLargeInt() const {
 double TParametre::AsDouble() const {
   if (FType == TTypeValeur::Nul) return 0;
   if (FType == TTypeValeur::Texte) {
-    bool ok = false;
-    QString s = FValeur.toString().trimmed();
-    s.replace(',', '.');
-    const double v = s.toDouble(&ok);
-    if (!ok) throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(FValeur.toString()));
+    double v = 0;
+    if (!Nombre::LitReel(FValeur.toString(), v))
+      throw EErreur(QStringLiteral("'%1' n'est pas un nombre valide").arg(FValeur.toString()));
     return v;
   }
   return FValeur.toDouble();
