@@ -52,6 +52,23 @@ TUneLigne* TPlanningMoteur::LigneIndex(int iIndex) const {
   return (iIndex >= 0 && iIndex < NbLigne()) ? FLignes[iIndex].get() : nullptr;
 }
 
+void TPlanningMoteur::ReordonnerLignes(const std::vector<TUneLigne*>& vOrdre) {
+  // Anything but a permutation of our lines leaves them as they were.
+  if (static_cast<int>(vOrdre.size()) != NbLigne()) return;
+  QHash<TUneLigne*, int> places;
+  for (int i = 0; i < NbLigne(); ++i) places.insert(FLignes[i].get(), i);
+  for (TUneLigne* l : vOrdre)
+    if (!places.contains(l)) return;
+  std::vector<std::unique_ptr<TUneLigne>> lignes;
+  lignes.reserve(FLignes.size());
+  for (TUneLigne* l : vOrdre) {
+    auto& p = FLignes[places.value(l)];
+    if (!p) return;  // a line named twice: the owners are still all in FLignes or lignes
+    lignes.push_back(std::move(p));
+  }
+  FLignes = std::move(lignes);
+}
+
 int TPlanningMoteur::IndexLigne(int iCode) const {
   for (int i = 0; i < NbLigne(); ++i)
     if (FLignes[i]->Code == iCode) return i;

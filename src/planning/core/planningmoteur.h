@@ -57,6 +57,8 @@ class TPlanningMoteur {
   void NomLigneIndex(int iIndex, QString& S) const;
   TUneLigne* Ligne(int iCode) const;
   TUneLigne* LigneIndex(int iIndex) const;
+  // Puts the lines in a new order (the display order); vOrdre holds every line once.
+  void ReordonnerLignes(const std::vector<TUneLigne*>& vOrdre);
 
   void AjouterOF(TUnOF* xOF, int iCodeLigne);
   TBaseOF* ChercherOF(int iCleOF) const { return FListeOF->ChercherOF(iCleOF); }

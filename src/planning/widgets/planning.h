@@ -1,0 +1,418 @@
+#pragma once
+// The Gantt chart: the engine's lines and orders drawn over a time scale, with zoom,
+// scrolling, search highlighting and printing. The engine decides; this control shows.
+
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "planning/core/planningmoteur.h"
+#include "planning/widgets/ofaffichage.h"
+#include "planning/widgets/planning_geometrie.h"
+
+class QLabel;
+class QFrame;
+class QPainter;
+class QToolButton;
+class TMonScrollBar;
+class TAttente;
+
+enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
+
+// Regions of the control (ZoneSouris).
+enum TZoneSouris : int {
+  zsEntete = 0,
+  zsBandeBas = 1,
+  zsNomsLignes = 2,
+  zsBarreVerticale = 3,
+  zsGraphique = 4,
+};
+
+// Search criteria (Rechercher, TestRecherche).
+enum TCritereRecherche : int {
+  crAucun = 0,
+  crRetard = 1,
+  crAvance = 2,
+  crVerrouille = 3,
+  crNumeroOF = 4,
+  crRefProduit = 5,
+  crLibClient = 6,
+};
+
+// Texts written in the halves of a bar (AffichageSurOFSup, AffichageSurOFInf).
+enum TAffichageSurOF : int {
+  aoRien = 0,
+  aoNumeroOF = 1,
+  aoRefProduit = 2,
+  aoEtatOF = 3,
+  aoQuantite = 4,
+};
+
+class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
+  Q_OBJECT
+ public:
+  explicit TPlanning(QWidget* xParent = nullptr);
+  ~TPlanning() override;
+
+  // ---- Events of the control (the engine holds the scheduling ones) ------------------------
+  using TInfoBulleOF = std::function<void(TPlanning* Sender, TUnOF* xUnOF, QString& chMessage)>;
+  using TOnDblClickPlanning = std::function<void(TPlanning* Sender, TUnOF* xOF)>;
+  using TOnClickDroitPlanning =
+      std::function<void(TPlanning* Sender, int X, int Y, int iSurLigne, TUnOF* xSurOF)>;
+  using TOnZoomPlanning = std::function<void(TPlanning* Sender, int iZoom)>;
+
+  TInfoBulleOF OnInfoBulle;
+  TOnDblClickPlanning OnDblClickOF;
+  TOnClickDroitPlanning OnClickDroit;
+  TOnZoomPlanning OnZoomPlanning;
+
+  // ---- Geometry properties -----------------------------------------------------------------
+  int Zoom() const { return FZoom; }
+  void SetZoom(int v);
+  int PosScrollBarHor() const;
+  void SetPosScrollBarHor(int v);
+  int LargeurNomMachine() const { return FLargeurNomMachine; }
+  void SetLargeurNomMachine(int v);
+  int HauteurMiniLigne() const { return FHauteurMiniLigne; }
+  void SetHauteurMiniLigne(int v);
+  bool HauteurLigneAuto() const { return FHauteurLigneAuto; }
+  void SetHauteurLigneAuto(bool b);
+  TBorderStyle Bordure() const { return FBordure; }
+  void SetBordure(TBorderStyle b);
+  bool CentrerSurRecherche() const { return FCentrerSurRecherche; }
+  void SetCentrerSurRecherche(bool b) { FCentrerSurRecherche = b; }
+  TDateTime DebutAffiche() const { return FEchelle.DebutAffiche(); }
+  TDateTime FinAffiche() const { return FEchelle.FinAffiche(); }
+  // The range setters keep the end after the start (the engine stores the plain values).
+  void SetPlageDebut(TDateTime dt);
+  void SetPlageFin(TDateTime dt);
+  void SetAfficherLigneVide(bool b) override;
+
+  // The waiting list and the chart point at each other (planning_attente.cpp).
+  TAttente* Attente() const;
+  void SetAttente(TAttente* x);
+  // The waiting list scrolls to its first order matching the search.
+  void AttenteAllerSurRecherche();
+
+  // ---- Painting properties -----------------------------------------------------------------
+  bool AfficherCalendrier() const { return FAfficherCalendrier; }
+  void SetAfficherCalendrier(bool b);
+  bool OFSurCalendrier() const { return FOFSurCalendrier; }
+  void SetOFSurCalendrier(bool b);
+  int AffichageSurOFSup() const { return FAffichageSurOFSup; }
+  void SetAffichageSurOFSup(int v);
+  int AffichageSurOFInf() const { return FAffichageSurOFInf; }
+  void SetAffichageSurOFInf(int v);
+  std::uint8_t BordureOF() const { return FBordureOF; }
+  void SetBordureOF(std::uint8_t v);
+  bool Hachure() const { return FHachure; }
+  void SetHachure(bool b);
+  bool EcritLumiere() const { return FEcritLumiere; }
+  void SetEcritLumiere(bool b);
+  bool EcritGras() const { return FEcritGras; }
+  void SetEcritGras(bool b);
+  bool InfoSemaine() const { return FInfoSemaine; }
+  void SetInfoSemaine(bool b);
+  bool DessinerLiaison() const { return FDessinerLiaison; }
+  void SetDessinerLiaison(bool b);
+  bool GriserAutresOF() const { return FGriserAutresOF; }
+  void SetGriserAutresOF(bool b);
+  bool CadreOFSoldeEnCouleur() const { return FCadreOFSoldeEnCouleur; }
+  void SetCadreOFSoldeEnCouleur(bool b);
+  bool EraseBkgnd() const { return FEraseBkgnd; }
+  void SetEraseBkgnd(bool b) { FEraseBkgnd = b; }
+  int PosLigneMaintenant() const { return FPosLigneMaintenant; }
+
+  TColor CouleurPasse() const { return FCouleurPasse; }
+  void SetCouleurPasse(TColor c);
+  TColor CouleurFutur() const { return FCouleurFutur; }
+  void SetCouleurFutur(TColor c);
+  TColor CouleurPreparation() const { return FCouleurPreparation; }
+  void SetCouleurPreparation(TColor c);
+  TColor CouleurFinalisation() const { return FCouleurFinalisation; }
+  void SetCouleurFinalisation(TColor c);
+  TColor CouleurCadreOFs() const { return FCouleurCadreOFs; }
+  void SetCouleurCadreOFs(TColor c);
+  TColor CouleurLignePaire() const { return FCouleurLignePaire; }
+  void SetCouleurLignePaire(TColor c);
+  TColor CouleurLigneImpaire() const { return FCouleurLigneImpaire; }
+  void SetCouleurLigneImpaire(TColor c);
+  TColor CouleurSeparation() const { return FCouleurSeparation; }
+  void SetCouleurSeparation(TColor c);
+  TColor CouleurSeparationDroite() const { return FCouleurSeparationDroite; }
+  void SetCouleurSeparationDroite(TColor c);
+  TColor CouleurRetasserGroupe() const { return FCouleurRetasserGroupe; }
+  void SetCouleurRetasserGroupe(TColor c) { FCouleurRetasserGroupe = c; }
+  TColor CouleurGrise() const { return FCouleurGrise; }
+  void SetCouleurGrise(TColor c);
+  TColor CouleurClos() const { return FCouleurClos; }
+  void SetCouleurClos(TColor c);
+  TColor CouleurOFRetard() const { return FCouleurOFRetard; }
+  void SetCouleurOFRetard(TColor c);
+  TColor CouleurOFAvance() const { return FCouleurOFAvance; }
+  void SetCouleurOFAvance(TColor c);
+
+  // ---- Tooltip properties (used by the mouse handling) -------------------------------------
+  bool GestionInfoBulle() const { return FGestionInfoBulle; }
+  void SetGestionInfoBulle(bool b);
+  bool InfoBulleQte() const { return FInfoBulleQte; }
+  void SetInfoBulleQte(bool b) { FInfoBulleQte = b; }
+  bool InfoBulleDatePlanif() const { return FInfoBulleDatePlanif; }
+  void SetInfoBulleDatePlanif(bool b) { FInfoBulleDatePlanif = b; }
+
+  // ---- View geometry -----------------------------------------------------------------------
+  int DateToX(TDateTime D) const { return FEchelle.DateToX(D); }
+  int DateToXBorne(TDateTime D) const { return FEchelle.DateToXBorne(D); }
+  TDateTime DateVisible(TDateTime D) const { return FEchelle.DateVisible(D); }
+  TDateTime XToDate(int X) const { return FEchelle.XToDate(X); }
+  int DureeToLargeur(double d) const { return FEchelle.DureeToLargeur(d); }
+  int ZoneSouris(int X, int Y) const;
+  // Index of the displayed line under the point (-1 if none), its sub-row and the region.
+  int SourisToLigne(int X, int Y, int& Rang, int& Zone) const;
+  void CentrerSurOF(TUnOF* xOF, bool bLigne);
+  void ZoomerSurOF(TUnOF* xOF);
+  void RafraichirLayout();
+  void OrdonnerLignes();
+  // Step scrolling of the mouse and drag handlers; True when the view moved.
+  bool DefilerHorizontal(int iDelta);
+  bool DefilerVertical(int iDelta);
+
+  const TEchelleTemps& Echelle() const { return FEchelle; }
+  const TIntervalle& Intervalle() const { return FIntervalle; }
+  int ILargeur() const { return FEchelle.iLargeur; }
+  double dtPlage() const { return FEchelle.dtPlage; }
+  double HauteurRang() const { return FDisposition.HauteurRang; }
+  int TotalRangs() const { return FDisposition.TotalRangs; }
+  int RangsVisibles() const { return FDisposition.RangsVisibles; }
+  int LargeurClient() const { return FLargeurClient; }
+  int HauteurClient() const { return FHauteurClient; }
+  int Bord() const { return FBordure == bsSingle ? 1 : 0; }
+  // Number of sub-rows of a line (at least 1).
+  int NbRangsLigne(const TUneLigne* xLigne) const;
+
+  TMonScrollBar* BarreHorizontale() const { return FBarreHor; }
+  TMonScrollBar* BarreVerticale() const { return FBarreVert; }
+  QFrame* PanneauInfo() const { return FPanneauInfo; }
+  QLabel* EtiquetteInfo() const { return FEtiquetteInfo; }
+  QToolButton* BoutonNormal() const { return FBoutons[0]; }
+  QToolButton* BoutonPlus() const { return FBoutons[1]; }
+  QToolButton* BoutonMoins() const { return FBoutons[2]; }
+
+  // ---- Search ------------------------------------------------------------------------------
+  virtual void Rechercher(int Critere, const QString& Texte);
+  virtual void Rechercher2(int Critere1, int Critere2, const QString& Texte1,
+                           const QString& Texte2, bool bEt);
+  virtual QStringList& ListeValeursRecherche(int Critere);
+  virtual bool TestRecherche(TBaseOF* Item, int Critere, const QString& Texte);
+  virtual bool OFCorrespond(TBaseOF* Item);
+  virtual bool RechercheActive();
+  virtual QStringList& RechercheSur();
+  void AllerSurRecherche();
+  int CritereRecherche1() const { return FCritere1; }
+  int CritereRecherche2() const { return FCritere2; }
+  QString TexteRecherche1() const { return FTexte1; }
+  QString TexteRecherche2() const { return FTexte2; }
+  bool RechercheEt() const { return FRechercheEt; }
+
+  // ---- Painting ----------------------------------------------------------------------------
+  void DefinirMotifCalendrier(int Etat, int Motif, TColor Couleur);
+  // Forgets the hatching of states 1..20 so that reloaded calendars define them again.
+  void OublierMotifsCalendrier();
+  bool MotifDefini(int Etat) const;
+  void MarqueurDepot(TDateTime dtDate);
+  TDateTime DateMarqueurDepot() const { return FDateMarqueur; }
+  void ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFin, TDateTime dtPlageDebut,
+                     int YOrigine, int XOrigine, int Hauteur);
+  virtual void TexteSurOFSup(TBaseOF* Item, QString& S);
+  virtual void TexteSurOFInf(TBaseOF* Item, QString& S);
+  virtual void ListeAffichageSurOF(QStringList& Liste);
+  virtual TColor CouleurContraste(TColor Couleur, bool bNoir);
+  virtual bool DessinerLiaisons(TBaseOF* Item);
+  virtual void DessinerOFSupplement(QPainter& Canvas, const QRect& Rect, TBaseOF* Item) {}
+  virtual void DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne* Ligne, int X,
+                                int Y);
+  // One bar, as the chart and the drag image draw it.
+  void DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ, int xF);
+  static TColor Eclaircir(TColor c);
+  // Images as last drawn (tests read pixels from them).
+  const QImage& ImageEntete() const { return FImageEntete; }
+  const QImage& ImageGraphique() const { return FImageGraphique; }
+
+  // ---- Layout hooks and layout virtuals ----------------------------------------------------
+  virtual void CalculerHauteurs(bool bAuto);
+  virtual bool LigneAffichable(TUneLigne* Ligne);
+
+  // ---- Tooltip texts and hooks (planning_souris.cpp) ---------------------------------------
+  virtual void InfoBulleSupplement(TUnOF* xOF, int iPartie, QString& S) {}
+  virtual void InfoBulleEtat(TUnOF* xOF, int iOption, QString& S);
+  virtual void InfoBulle(TUnOF* xOF, int iOption, QString& S);
+
+  // ---- Display hooks of the engine ---------------------------------------------------------
+  void RepeindreLigne(int iCodeLigne) override;
+  void Repeindre() override;
+  void RafraichirDisposition() override { RafraichirLayout(); }
+  void RafraichirEchelle() override;
+  void RafraichirBarresDefilement() override;
+  void AttenteCalculerDefilement() override;
+  void AttenteRepeindre() override;
+  void AttenteOnPlanif() override;
+  void EffacerMarqueDepot() override { MarqueurDepot(0); }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+
+  // ---- Mouse, drag and drop (planning_souris.cpp) ------------------------------------------
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  // souris: mouse, drag and drop, tooltips (planning_souris.cpp) ----------------------------
+ public:
+  // Arms the tooltip of an order under the pointer (nullptr hides it).
+  void AfficherInfoBulle(TUnOF* xOF);
+  // Text of the information label for a point over a line (-1: over no line).
+  QString TexteEtiquette(int iCodeLigne, int X, int Rang);
+  // Drop target of the drag image (see ofaffichage.h).
+  bool DragOver(TOFAffichage* Source, int X, int Y) override;
+  void DragDrop(TOFAffichage* Source, int X, int Y) override;
+  void DessinerImage(QPainter& Canvas, TOFAffichage* Image) override;
+  // Shapes the drag image as the order would stand on the line with its production
+  // starting at D, the pointer at X.
+  void PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D);
+  void OublierOFImageGlisser() override;
+
+ private:
+  // Item of the displayed line under a point of the chart (nullptr when none); its line
+  // code is -1 when the point is over no line.
+  TBaseOF* ItemSousPoint(int X, int Y, int& iCodeLigne, int& iRang, int& iZone) const;
+  void EssayerGlisser(QMouseEvent* e);
+  void Panoramiquer(const QPoint& pt);
+  void Survoler(QMouseEvent* e);
+  TAbonnementSouris FAbonnementSouris{this, this};
+
+ protected:
+  // end souris
+
+  // Client size and the widths derived from it.
+  void CalculerLargeurs();
+  void RecalculerIntervalle();
+  void RafraichirBarreVerticale();
+  void PlacerEnfants();
+  // Zoom buttons and horizontal bar after a zoom change, keeping the thumb centred.
+  void MajBoutonsEtBarre(int iZoomAvant);
+  void RepeindreTout();
+
+  // Painting (planning_dessin.cpp). The same steps draw the screen images and the printed
+  // page; print mode only changes backgrounds, offsets and scales.
+  void PreparerImages();
+  void DessinerEntete(QPainter& p);
+  void DessinerLignes(QPainter& p, bool bArreterEnBas);
+  void DessinerLigne(QPainter& p, int iIndex);
+  void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);
+  void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne);
+  void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
+                              bool bRemplir, TColor cRemplissage, bool bCadre);
+  void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
+  void DessinerMarqueur(QPainter& p);
+  void DessinerCadre3D(QPainter& p);
+  QBrush BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColor cSecours);
+  QColor QCouleur(TColor c) const;
+  // The order left out of the drawing while it is dragged.
+  virtual bool OFMasque(TBaseOF* Item);
+  QPainter* FCanvas = nullptr;  // where DessinerLiaisons draws
+  int Ry(double v) const { return ArrondiPixel(v * FEchelleY); }
+
+ private:
+  void BarreHorChange();
+  void BarreVertChange();
+  void ActionBouton(int iBouton);
+
+  // Geometry state.
+  TEchelleTemps FEchelle;
+  TIntervalle FIntervalle;
+  TDisposition FDisposition;
+  TGardesPlanning FGardes;
+  int FLargeurClient = 200;
+  int FHauteurClient = 200;
+  int FZoom = 1;
+  int FLargeurNomMachine = 50;
+  int FHauteurMiniLigne = 25;
+  bool FHauteurLigneAuto = true;
+  TBorderStyle FBordure = bsNone;
+  bool FCentrerSurRecherche = false;
+  bool FSupprimerRepeinte = false;
+  double FEchelleY = 1.0;
+
+  // Painting state.
+  bool FRepeinteComplete = true;
+  bool FModeImpression = false;
+  int FDecalageImpressionX = 0;
+  int FDecalageImpressionY = 0;
+  QImage FImageEntete;
+  QImage FImageGraphique;
+  struct TMotifCalendrier {
+    QImage Passe;   // 8 x 1 while undefined
+    QImage Futur;
+    TColor Couleur = 0;
+  };
+  std::array<TMotifCalendrier, 21> FMotifs;
+  TDateTime FDateMarqueur = 0;
+  int FPosLigneMaintenant = 0;
+
+  bool FAfficherCalendrier = false;
+  bool FOFSurCalendrier = true;
+  int FAffichageSurOFSup = aoRien;
+  int FAffichageSurOFInf = aoRien;
+  std::uint8_t FBordureOF = 2;
+  bool FHachure = true;
+  bool FEcritLumiere = true;
+  bool FEcritGras = false;
+  bool FInfoSemaine = false;
+  bool FDessinerLiaison = false;
+  bool FGriserAutresOF = true;
+  bool FCadreOFSoldeEnCouleur = false;
+  bool FEraseBkgnd = false;
+  TColor FCouleurPasse = 11382189;
+  TColor FCouleurFutur = clWindow;
+  TColor FCouleurPreparation = 0;
+  TColor FCouleurFinalisation = 8421504;
+  TColor FCouleurCadreOFs = clNone;
+  TColor FCouleurLignePaire = clBtnFace;
+  TColor FCouleurLigneImpaire = clBtnFace;
+  TColor FCouleurSeparation = 0;
+  TColor FCouleurSeparationDroite = 0;
+  TColor FCouleurRetasserGroupe = 32768;
+  TColor FCouleurGrise = 8421504;
+  TColor FCouleurClos = 9868950;
+  TColor FCouleurOFRetard = 255;
+  TColor FCouleurOFAvance = 255;
+
+  bool FGestionInfoBulle = true;
+  bool FInfoBulleQte = true;
+  bool FInfoBulleDatePlanif = true;
+
+  // Search state.
+  int FCritere1 = crAucun;
+  int FCritere2 = crAucun;
+  QString FTexte1;
+  QString FTexte2;
+  bool FRechercheEt = false;
+  QStringList FRechercheSur;
+  QStringList FValeursRecherche;
+
+  QPointer<TAttente> FAttente;
+
+  // Children.
+  TMonScrollBar* FBarreHor = nullptr;
+  TMonScrollBar* FBarreVert = nullptr;
+  QFrame* FPanneauInfo = nullptr;
+  QLabel* FEtiquetteInfo = nullptr;
+  std::array<QToolButton*, PlanningDim::NbBoutonsZoom> FBoutons{};
+};

@@ -1,0 +1,29 @@
+// The chart's side of its waiting list: the engine's waiting-zone hooks reach the list here.
+#include "planning/widgets/attente.h"
+#include "planning/widgets/planning.h"
+
+TAttente* TPlanning::Attente() const { return FAttente; }
+
+void TPlanning::SetAttente(TAttente* x) {
+  if (x == FAttente) return;
+  TAttente* ancienne = FAttente;
+  FAttente = x;
+  if (ancienne && ancienne->Planning() == this) ancienne->OublierPlanning();
+  if (x && x->Planning() != this) x->SetPlanning(this);
+}
+
+void TPlanning::AttenteCalculerDefilement() {
+  if (FAttente) FAttente->CalculerDefilement();
+}
+
+void TPlanning::AttenteRepeindre() {
+  if (FAttente) FAttente->update();
+}
+
+void TPlanning::AttenteOnPlanif() {
+  if (FAttente && FAttente->OnPlanif) FAttente->OnPlanif(FAttente);
+}
+
+void TPlanning::AttenteAllerSurRecherche() {
+  if (FAttente) FAttente->AllerSurRecherche();
+}

@@ -1,0 +1,687 @@
+// Painting of the chart: the time scale, the line bands with their calendars, the order bars,
+// the markers and links, on the screen images or on a printer's page.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPaintDevice>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "base/widgets/couleurs.h"
+#include "planning/core/unof.h"
+#include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/planning.h"
+
+using namespace PlanningDim;
+
+namespace {
+constexpr int NbMotifs = 21;
+constexpr int EtatMax = NbMotifs - 1;
+constexpr int CoteMotif = 8;
+constexpr int MaxGraduations = 300;
+// Past this many slots the line is not worth walking further (a calendar of one-minute
+// slots over years); the rest of the band stays unpainted rather than freezing the screen.
+constexpr int MaxCreneauxLigne = 20000;
+constexpr TColor CouleurLien = 18432;
+constexpr TColor CouleurBasClient = 12632256;
+constexpr int MotifNonPeint = 1;
+
+bool PixelDuMotif(int iMotif, int X, int Y) {
+  switch (iMotif) {
+    case 2:
+      return Y % 4 == 0;
+    case 3:
+      return X % 4 == 0;
+    case 4:
+      return X % 4 == Y % 4;
+    case 5:
+      return 3 - X % 4 == Y % 4;
+    case 6:
+      return X % 4 == 0 || Y % 4 == 0;
+    case 7:
+      return X % 4 == Y % 4 || (X + Y) % 4 == 0;
+    case 8:
+      return X % 2 == Y % 2;
+    default:
+      return true;
+  }
+}
+
+QImage ImageMotif(int iMotif, const QColor& cMotif, const QColor& cFond) {
+  QImage img(CoteMotif, CoteMotif, QImage::Format_RGB32);
+  for (int y = 0; y < CoteMotif; ++y)
+    for (int x = 0; x < CoteMotif; ++x)
+      img.setPixel(x, y, (PixelDuMotif(iMotif, x, y) ? cMotif : cFond).rgb());
+  return img;
+}
+
+QString NomJourLong(TDateTime dt) {
+  QString s = DateHeure::NomJour(DateHeure::JourSemaine(dt));
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
+// Windows-style rectangle: right and bottom excluded.
+QRect Rect(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
+}  // namespace
+
+TColor TPlanning::Eclaircir(TColor c) {
+  const TColor rgb = EstCouleurSysteme(c) ? DepuisQColor(VersQColor(c)) : c;
+  auto eclaircir = [](int v) { return v + (256 - v) / 2; };
+  return RGBCouleur(std::min(255, eclaircir(RougeDe(rgb))), std::min(255, eclaircir(VertDe(rgb))),
+                    std::min(255, eclaircir(BleuDe(rgb))));
+}
+
+TColor TPlanning::CouleurContraste(TColor Couleur, bool bNoir) {
+  if (bNoir) return clBlack;
+  const TColor rgb = EstCouleurSysteme(Couleur) ? DepuisQColor(QCouleur(Couleur)) : Couleur;
+  return RGBCouleur((RougeDe(rgb) + 128) % 256, (VertDe(rgb) + 128) % 256,
+                    (BleuDe(rgb) + 128) % 256);
+}
+
+// ---- Hatching -----------------------------------------------------------------------------------
+
+bool TPlanning::MotifDefini(int Etat) const {
+  const int e = std::clamp(Etat, 0, EtatMax);
+  return FMotifs[e].Passe.height() == CoteMotif;
+}
+
+void TPlanning::DefinirMotifCalendrier(int Etat, int Motif, TColor Couleur) {
+  const int e = std::clamp(Etat, 0, EtatMax);
+  if (MotifDefini(e)) return;
+  TMotifCalendrier& m = FMotifs[e];
+  // The bar phases (state 0) hatch over their own colours, calendars over past and future.
+  const TColor fondPasse = e == 0 ? FCouleurFinalisation : FCouleurPasse;
+  const TColor fondFutur = e == 0 ? FCouleurPreparation : FCouleurFutur;
+  m.Passe = ImageMotif(Motif, QCouleur(Couleur), QCouleur(fondPasse));
+  m.Futur = ImageMotif(Motif, QCouleur(Couleur), QCouleur(fondFutur));
+  m.Couleur = Couleur;
+}
+
+void TPlanning::OublierMotifsCalendrier() {
+  for (int e = 1; e < NbMotifs; ++e) {
+    FMotifs[e].Passe = QImage(CoteMotif, 1, QImage::Format_RGB32);
+    FMotifs[e].Futur = QImage(CoteMotif, 1, QImage::Format_RGB32);
+  }
+  RepeindreTout();
+}
+
+QBrush TPlanning::BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColor cSecours) {
+  const int e = std::clamp(iEtat, 0, EtatMax);
+  // A state nobody defined yet takes the look of the first slot that shows it.
+  if (!MotifDefini(e)) DefinirMotifCalendrier(e, iMotif, cSecours);
+  const TMotifCalendrier& m = FMotifs[e];
+  if (FHachure) return QBrush(bFutur ? m.Futur : m.Passe);
+  return QBrush(QCouleur(Eclaircir(m.Couleur)));
+}
+
+// ---- Paint --------------------------------------------------------------------------------------
+
+void TPlanning::PreparerImages() {
+  const int bord = Bord();
+  const int largeur = std::max(1, width() - LargeurBarreVerticale - bord);
+  const int hauteur = std::max(1, height() - HauteurBas - bord - HauteurEntete);
+  const qreal dpr = devicePixelRatioF();
+  auto dimensionner = [&](QImage& img, int w, int h) {
+    const QSize taille(qRound(w * dpr), qRound(h * dpr));
+    if (img.size() == taille && img.devicePixelRatio() == dpr) return;
+    img = QImage(taille, QImage::Format_RGB32);
+    img.setDevicePixelRatio(dpr);
+    FRepeinteComplete = true;
+  };
+  dimensionner(FImageEntete, largeur, HauteurEntete);
+  dimensionner(FImageGraphique, largeur, hauteur);
+}
+
+void TPlanning::paintEvent(QPaintEvent* e) {
+  if (FEchelle.iLargeur == 0) FGardes.Signaler(QStringLiteral("iLargeur=0"));
+  CalculerLargeurs();
+  PreparerImages();
+  const bool toutRedessiner = FRepeinteComplete || e->rect().height() >= FHauteurClient;
+  if (toutRedessiner) {
+    {
+      QPainter pe(&FImageEntete);
+      DessinerEntete(pe);
+    }
+    QPainter pg(&FImageGraphique);
+    DessinerLignes(pg, true);
+    if (FDessinerLiaison && OFLiaisons()) {
+      FCanvas = &pg;
+      DessinerLiaisons(OFLiaisons());
+      FCanvas = nullptr;
+    }
+  }
+  QPainter p(this);
+  p.drawImage(0, 0, FImageEntete);
+  p.drawImage(0, HauteurEntete, FImageGraphique);
+  if (!toutRedessiner) DessinerMarqueur(p);
+  if (FBordure == bsSingle) DessinerCadre3D(p);
+  FRepeinteComplete = false;
+}
+
+void TPlanning::DessinerMarqueur(QPainter& p) {
+  if (FDateMarqueur == 0 || FDateMarqueur < PlageDebut() || FDateMarqueur > PlageFin()) return;
+  const int x = DateToXBorne(FDateMarqueur);
+  const QPoint pts[3] = {{x, HauteurEntete}, {x - 3, HauteurEntete - 6}, {x + 3, HauteurEntete - 6}};
+  p.setPen(QCouleur(clBlue));
+  p.setBrush(QCouleur(clBlue));
+  p.drawPolygon(pts, 3);
+}
+
+void TPlanning::MarqueurDepot(TDateTime dtDate) {
+  auto invalider = [this](TDateTime d) {
+    if (d == 0 || d < PlageDebut() || d > PlageFin()) return;
+    const int x = DateToXBorne(d);
+    update(QRect(x - 5, HauteurEntete - 10, 11, 11));
+  };
+  if (dtDate != FDateMarqueur) {
+    invalider(FDateMarqueur);
+    invalider(dtDate);
+  }
+  FDateMarqueur = dtDate;
+}
+
+void TPlanning::DessinerCadre3D(QPainter& p) {
+  const int w = width() - 1, h = height() - 1;
+  p.setPen(QCouleur(clBtnShadow));
+  p.drawLine(0, 0, w, 0);
+  p.drawLine(0, 0, 0, h);
+  p.setPen(QCouleur(clBtnHighlight));
+  p.drawLine(w, 0, w, h);
+  p.drawLine(0, h, w, h);
+}
+
+// ---- Time scale ---------------------------------------------------------------------------------
+
+void TPlanning::DessinerEntete(QPainter& p) {
+  const int largeur = FModeImpression ? FEchelle.LargeurClient : FImageEntete.width() / FImageEntete.devicePixelRatio();
+  p.fillRect(QRect(0, 0, largeur, Ry(HauteurEntete)),
+             QCouleur(FModeImpression ? clWhite : clBtnFace));
+  QFont police = font();
+  p.setFont(police);
+  p.setPen(Qt::black);
+  const QFontMetrics fm(police, p.device());
+
+  const double dtI = FIntervalle.dtInterval2Dates;
+  const double dtPlageV = FEchelle.dtPlage;
+  const TDateTime debut = FEchelle.DebutAffiche();
+  bool bGraduer = true;
+  if (dtI <= 0) {
+    FGardes.Signaler(QStringLiteral("dtInterval2Dates=0"));
+    bGraduer = false;
+  }
+  if (dtPlageV <= 0) {
+    FGardes.Signaler(QStringLiteral("dtPlage=0"));
+    bGraduer = false;
+  }
+  const double pxParJour = bGraduer ? FEchelle.iLargeur / dtPlageV : 0;
+  const int x0 = FEchelle.R(Bord() + FLargeurNomMachine);
+  if (bGraduer) {
+    const double F = DateHeure::Frac(debut);
+    const double k = std::nearbyint(F / dtI);
+    double decalage = k < 0 ? F + k * dtI : F - k * dtI;
+    if (dtI >= 2) {
+      // Columns of several days line up on day 0 of the date system.
+      const double reste = DateHeure::Frac((debut - decalage) / dtI) * dtI;
+      if (reste > 0) decalage += reste;
+    }
+    const TDateTime premiere = debut - decalage;
+    const double pxPremiere = x0 - decalage * pxParJour;
+    const double pasTemps = dtI / 2;
+    const double pasPixels = pxParJour * dtI / 2;
+    for (int i = 0; i < MaxGraduations; ++i) {
+      const TDateTime d = premiere + i * pasTemps;
+      if (d > debut + dtPlageV) break;
+      const int x = ArrondiPixel(pxPremiere + i * pasPixels);
+      if (i % 2 == 1) {
+        p.drawLine(x, Ry(45), x, Ry(48));
+        continue;
+      }
+      QString jour = NomJourLong(d);
+      if (FInfoSemaine)
+        jour += QStringLiteral(" (S%1)").arg(DateHeure::VersQDate(d).weekNumber());
+      const QString textes[3] = {jour, DateHeure::FormatDate(d), DateHeure::FormatHeure(d)};
+      const int ys[3] = {5, 17, 29};
+      for (int t = 0; t < 3; ++t)
+        p.drawText(x - fm.horizontalAdvance(textes[t]) / 2, Ry(ys[t]) + fm.ascent(), textes[t]);
+      p.drawLine(x, Ry(42), x, Ry(48));
+    }
+  }
+  p.drawLine(0, Ry(47), largeur, Ry(47));
+  FPosLigneMaintenant = x0 + ArrondiPixel((Maintenant() - debut) * pxParJour);
+  if (FPosLigneMaintenant > FLargeurNomMachine && FPosLigneMaintenant < FEchelle.LargeurClient) {
+    p.setPen(QCouleur(clRed));
+    p.drawLine(FPosLigneMaintenant, 0, FPosLigneMaintenant, Ry(HauteurEntete));
+  }
+}
+
+// ---- Line bands ---------------------------------------------------------------------------------
+
+void TPlanning::DessinerLignes(QPainter& p, bool bArreterEnBas) {
+  const QRect zone = FModeImpression
+                         ? QRect(0, 0, FEchelle.LargeurClient, FHauteurClient)
+                         : QRect(QPoint(0, 0), FImageGraphique.deviceIndependentSize().toSize());
+  p.fillRect(zone, QCouleur(FModeImpression ? clWhite : clBtnFace));
+  const int nb = std::min(NbLignesAffichees(), NbLigne());
+  const int hauteurGraphique = zone.height();
+  for (int i = 0; i < nb; ++i) {
+    const TUneLigne* l = LigneIndex(i);
+    if (bArreterEnBas && l->Haut > hauteurGraphique) break;
+    if (i + 1 < nb && LigneIndex(i + 1)->Haut <= 0) continue;
+    DessinerLigne(p, i);
+  }
+  if (!FEraseBkgnd && !FModeImpression) {
+    p.setPen(QCouleur(CouleurBasClient));
+    p.drawLine(FLargeurNomMachine + 1, hauteurGraphique - 1, FEchelle.XDroite(),
+               hauteurGraphique - 1);
+  }
+}
+
+void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
+  TUneLigne* l = LigneIndex(iIndex);
+  if (!l) return;
+  const int haut = static_cast<int>(l->Haut);
+  const int bas = static_cast<int>(NbRangsLigne(l) * FDisposition.HauteurRang + l->Haut) - 1;
+  if (bas < haut) return;
+  const int x0 = FEchelle.X0();
+  const int xDroite = FEchelle.XDroite();
+  const int xMaintenant = std::clamp(FPosLigneMaintenant, x0, std::max(x0, xDroite));
+  p.save();
+  p.setClipRect(Rect(0, haut, xDroite + 1, bas + 1));
+  if (!FModeImpression) {
+    p.fillRect(Rect(x0, haut, xMaintenant, bas + 1), QCouleur(FCouleurPasse));
+    p.fillRect(Rect(xMaintenant, haut, xDroite, bas + 1), QCouleur(FCouleurFutur));
+  } else {
+    p.fillRect(Rect(x0, haut, xDroite, bas + 1), Qt::white);
+  }
+  const QRect cellule = Rect(0, haut, x0, bas + 1);
+  p.fillRect(cellule, QCouleur(iIndex % 2 == 0 ? FCouleurLignePaire : FCouleurLigneImpaire));
+  p.save();
+  p.setClipRect(cellule);
+  p.setPen(QCouleur(clBlue));
+  DessinerNomLigne(p, cellule, l, cellule.left() + 4, haut + (bas - haut) / 2 - 5);
+  p.restore();
+
+  p.setPen(QCouleur(FCouleurSeparationDroite));
+  p.drawLine(x0, haut, x0, bas);
+  p.setPen(QCouleur(FCouleurSeparation));
+  p.drawLine(0, bas, xDroite, bas);
+
+  p.setClipRect(Rect(x0 + 1, haut, xDroite, bas));
+  if (FOFSurCalendrier) {
+    if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
+    DessinerOFsLigne(p, l);
+  } else {
+    DessinerOFsLigne(p, l);
+    if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
+  }
+  p.setClipRect(Rect(0, haut, xDroite + 1, bas + 1));
+  if (!FModeImpression && FPosLigneMaintenant > x0 && FPosLigneMaintenant < xDroite) {
+    p.setPen(QCouleur(clRed));
+    p.drawLine(FPosLigneMaintenant, haut, FPosLigneMaintenant, bas);
+  }
+  p.restore();
+}
+
+void TPlanning::DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne* Ligne, int X,
+                                 int Y) {
+  QString nom;
+  Ligne->NomAffiche(nom);
+  const QFontMetrics fm(Canvas.font(), Canvas.device());
+  Canvas.drawText(X, Y + fm.ascent(), nom);
+}
+
+void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
+  TCalendrier& cal = xLigne->Calendrier();
+  if (cal.NbEchecs > TCalendrier::LimiteEchecs) return;
+  const TDateTime plageFin = FModeImpression ? FEchelle.PlageFin : PlageFin();
+  // Slots left of the visible start all fall on the left edge: start where the view starts.
+  const TDateTime finVisible = std::min(plageFin, FEchelle.FinAffiche());
+  TDateTime d = std::max(FEchelle.PlageDebut, FEchelle.DebutAffiche());
+  const int xMaintenant = FPosLigneMaintenant;
+  for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
+    bool bPeriode = false;
+    int efficacite = 0;
+    TDateTime debut = d;
+    const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
+    if (idx < 0) break;  // no weekly slot: nothing is painted
+    TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
+    if (fin <= debut) fin = DateHeure::Int(debut) + 1;
+    if (fin > plageFin) fin = plageFin;
+    int etat = 0;
+    std::uint8_t motif = MotifNonPeint;
+    TColor couleur = 0;
+    const int x1 = DateToXBorne(debut), x2 = DateToXBorne(fin);
+    if (x1 != x2 && cal.InfoCreneau(idx, bPeriode, etat, motif, couleur) &&
+        motif != MotifNonPeint) {
+      if (x1 < xMaintenant)
+        p.fillRect(Rect(x1, iHaut, std::min(x2, xMaintenant), iBas + 1),
+                   BrosseMotif(etat, false, motif, couleur));
+      if (x2 > xMaintenant)
+        p.fillRect(Rect(std::max(x1, xMaintenant), iHaut, x2, iBas + 1),
+                   BrosseMotif(etat, true, motif, couleur));
+    }
+    if (fin >= plageFin) break;
+    // A slot that ends where it began would hold the walk in place.
+    d = std::max(fin, d) + TCalendrier::PasFrontiere;
+  }
+}
+
+// ---- Order bars ---------------------------------------------------------------------------------
+
+bool TPlanning::OFMasque(TBaseOF* Item) {
+  return OFGlisse() && Item && Item->GetOFReel() == OFGlisse()->GetOFReel();
+}
+
+void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne) {
+  const TOFOrdonne* ordre = ListeOF().Ordre(xLigne->Code);
+  if (!ordre || ordre->isEmpty()) return;
+  const TDateTime debutVisible = FEchelle.DebutAffiche();
+  const TDateTime finVisible = FEchelle.FinAffiche();
+  // Items are kept in start order: find the first one starting in view, then step back
+  // over the items that started earlier but still reach into it. Within one sub-row items
+  // follow each other, so one item per sub-row ending before the view ends the walk back.
+  auto it = std::lower_bound(ordre->begin(), ordre->end(), debutVisible,
+                             [](const TBaseOF* a, TDateTime d) { return a && a->DebutOF() < d; });
+  int premier = static_cast<int>(it - ordre->begin());
+  const int nbRangs = NbRangsLigne(xLigne);
+  QSet<int> rangsFinis;
+  for (int i = premier - 1; i >= 0 && rangsFinis.size() < nbRangs; --i) {
+    const TBaseOF* item = ordre->at(i);
+    premier = i;
+    const TUnOF* of = item ? item->GetOFReel() : nullptr;
+    if (of && item->FinOF() < debutVisible) rangsFinis.insert(of->Rang);
+  }
+  const double h = FDisposition.HauteurRang;
+  const int xGauche = FEchelle.X0();
+  for (int i = premier; i < ordre->size(); ++i) {
+    TBaseOF* item = ordre->at(i);
+    if (!item) break;  // nil entries sort last
+    if (item->DebutOF() > finVisible) break;
+    if (OFMasque(item)) continue;
+    const int xD = DateToXBorne(item->DebutOF());
+    const int xF = DateToXBorne(item->FinOF());
+    if (xD >= FEchelle.LargeurClient || xF <= xGauche) continue;
+    const int xP = DateToXBorne(item->DebutProduction());
+    const int xQ = DateToXBorne(item->FinProduction());
+    const TUnOF* of = item->GetOFReel();
+    const int rang = of ? of->Rang : 0;
+    const int Y = static_cast<int>(rang * h + xLigne->Haut);
+    DessinerOF(p, item, Y, static_cast<int>(h), xD, xP, xQ, xF);
+  }
+}
+
+void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ,
+                           int xF) {
+  TUnOF* of = Item ? Item->GetOFReel() : nullptr;
+  if (!of) return;
+  const int Q = H / 4;
+  bool bRemplir = false;
+  bool bCadre = true;
+  TColor cRemplissage = 0;
+  if (!OFCorrespond(Item)) {
+    if (!FGriserAutresOF) return;
+    bRemplir = true;
+    bCadre = false;
+    cRemplissage = FCouleurGrise;
+  } else if (of->EtatOF >= eoTermine) {
+    bRemplir = true;
+    cRemplissage = RechercheActive() ? clRed : FCouleurClos;
+    bCadre = FCadreOFSoldeEnCouleur;
+  }
+  QFont police = font();
+  police.setBold(FEcritGras);
+  p.save();
+  p.setFont(police);
+  const int haut = Y + Q, bas = Y + H - Q;
+  const int xQp = xQ - 1, xFp = xF - 1;
+  if (xD < xP) {
+    const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
+                     : FHachure ? QBrush(FMotifs[0].Futur)
+                                : QBrush(QCouleur(Eclaircir(FCouleurPreparation)));
+    p.fillRect(Rect(xD, haut, xP + 1, bas), b);
+  }
+  if (xP <= xQp) DessinerZoneProduction(p, Item, Y, H, xP, xQ, bRemplir, cRemplissage, bCadre);
+  if (xQp < xFp) {
+    const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
+                     : FHachure ? QBrush(FMotifs[0].Passe)
+                                : QBrush(QCouleur(Eclaircir(FCouleurFinalisation)));
+    p.fillRect(Rect(xQ, haut, xF, bas), b);
+  }
+  p.restore();
+}
+
+void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
+                                       bool bRemplir, TColor cRemplissage, bool bCadre) {
+  TUnOF* of = Item->GetOFReel();
+  const bool bClos = of->EtatOF >= eoTermine;
+  const int B = FBordureOF;
+  int t = Y + B + 1, b = Y + H - 2 * B - 2, l = xP, r = xQ;
+  // Frame colour and count (0, 1 or 2 rectangles).
+  TColor cCadre = clNone;
+  int nbCadres = 0;
+  if (bCadre) {
+    const TColor c = bClos ? CouleurCadreClos(Item) : CouleurCadre(Item);
+    if (c != clNone) {
+      cCadre = c;
+      nbCadres = 1;
+    } else if (bClos || bRemplir) {
+      nbCadres = 0;
+    } else if (of->DateAuPlusTot > of->DebutOF()) {
+      cCadre = FCouleurOFAvance;
+      nbCadres = 2;
+    } else if (of->DateAuPlusTard >= of->FinOF()) {
+      cCadre = FCouleurCadreOFs;
+      nbCadres = cCadre == clNone ? 0 : 1;
+    } else {
+      cCadre = FCouleurOFRetard;
+      nbCadres = 2;
+    }
+  }
+  const bool bRetrecitGauche = xP > FLargeurNomMachine + 1;
+  const bool bRetrecitDroite = xQ < FEchelle.XDroite();
+  for (int k = 0; k < nbCadres && r > l && b > t; ++k) {
+    p.setPen(QCouleur(cCadre));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(l, t, r - 1, t);
+    p.drawLine(l, b - 1, r - 1, b - 1);
+    if (bRetrecitGauche) p.drawLine(l, t, l, b - 1);
+    if (bRetrecitDroite) p.drawLine(r - 1, t, r - 1, b - 1);
+    ++t;
+    --b;
+    if (bRetrecitGauche) ++l;
+    if (bRetrecitDroite) --r;
+  }
+  if (r <= l) return;
+  const int milieu = Y + H / 2;
+  // Lower half, then the upper half over it.
+  const TColor c2 = bRemplir ? cRemplissage : of->Couleur2;
+  const QRect bas = Rect(l, milieu - 1, r, b);
+  if (FAffichageSurOFInf == aoRien) {
+    p.fillRect(bas, QCouleur(c2));
+  } else {
+    QString S;
+    TexteSurOFInf(Item, S);
+    EcrireTexte(p, bas, S, c2);
+  }
+  const TColor c1 = bRemplir ? cRemplissage : of->Couleur1;
+  const QRect haut = Rect(l, t, r, milieu);
+  if (FAffichageSurOFSup == aoRien) {
+    p.fillRect(haut, QCouleur(c1));
+  } else {
+    QString S;
+    TexteSurOFSup(Item, S);
+    EcrireTexte(p, haut, S, c1);
+    DessinerOFSupplement(p, haut, Item);
+  }
+}
+
+void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond) {
+  p.fillRect(r, QCouleur(cFond));
+  if (S.isEmpty() || r.isEmpty()) return;
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
+  const QFontMetrics fm(p.font(), p.device());
+  const int x = r.left() + 1;
+  const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+  if (FEcritLumiere) {
+    p.setPen(Qt::white);
+    for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+      p.drawText(x + d.x(), y + d.y(), S);
+  }
+  p.setPen(QCouleur(CouleurContraste(cFond, FEcritLumiere)));
+  p.drawText(x, y, S);
+  p.restore();
+}
+
+namespace {
+QString TexteChoisi(TBaseOF* Item, int iChoix, const QString& chAvant) {
+  if (!Item || !Item->IsOFReel()) return QString();
+  const TUnOF* of = Item->GetOFReel();
+  switch (iChoix) {
+    case aoRien:
+      return QString();
+    case aoNumeroOF:
+      return of->NumeroOF;
+    case aoRefProduit:
+      return of->RefProduit;
+    case aoEtatOF:
+      return TexteEtatOF(of->EtatOF);
+    case aoQuantite:
+      return QString::number(of->Quantite());
+    default:
+      return chAvant;
+  }
+}
+}  // namespace
+
+void TPlanning::TexteSurOFSup(TBaseOF* Item, QString& S) {
+  S = TexteChoisi(Item, FAffichageSurOFSup, S);
+}
+
+void TPlanning::TexteSurOFInf(TBaseOF* Item, QString& S) {
+  S = TexteChoisi(Item, FAffichageSurOFInf, S);
+}
+
+void TPlanning::ListeAffichageSurOF(QStringList& Liste) {
+  Liste = {QStringLiteral("0=Rien"), QStringLiteral("1=Numéro d'OF"),
+           QStringLiteral("2=Réf. produit"), QStringLiteral("3=Etat OF"),
+           QStringLiteral("4=Quantité")};
+}
+
+// ---- Links --------------------------------------------------------------------------------------
+
+bool TPlanning::DessinerLiaisons(TBaseOF* Item) {
+  if (!FCanvas || !Item) return false;
+  TUnOF* depart = Item->GetOFReel();
+  if (!depart) return false;
+  QPainter& p = *FCanvas;
+  // Middle of an order's sub-row, or nothing when its line is not on screen.
+  auto centre = [this](TUnOF* of, int& y) {
+    const int idx = IndexLigne(of->CodeLigne);
+    if (!of->Planifie() || idx < 0 || idx >= NbLignesAffichees()) return false;
+    y = static_cast<int>(LigneIndex(idx)->Haut + (of->Rang + 0.5) * FDisposition.HauteurRang);
+    return true;
+  };
+  auto lien = [&](TUnOF* a, TUnOF* b) {
+    int y1 = 0, y2 = 0;
+    if (!centre(a, y1) || !centre(b, y2)) return;
+    const int x1 = DateToXBorne(a->FinProduction());
+    const int x2 = DateToXBorne(b->DebutProduction());
+    QVector<QPoint> chemin{{x1, y1}, {x1 + 4, y1}};
+    if (x2 - 4 >= x1 + 4) {
+      chemin << QPoint(x1 + 4, y2) << QPoint(x2 + 4, y2);
+    } else {
+      const int demi = static_cast<int>(FDisposition.HauteurRang / 2);
+      const int yDetour = y1 <= y2 ? y1 + demi : y1 - demi;
+      chemin << QPoint(x1 + 4, yDetour) << QPoint(x2 - 4, yDetour) << QPoint(x2 - 4, y2)
+             << QPoint(x2 + 4, y2);
+    }
+    const QPoint bout = chemin.last();
+    for (int passe = 0; passe < 2; ++passe) {
+      p.setPen(QCouleur(passe == 0 ? clBlack : CouleurLien));
+      const QPoint d(passe, passe);
+      for (int i = 1; i < chemin.size(); ++i) p.drawLine(chemin[i - 1] + d, chemin[i] + d);
+      const QPoint f = bout + d;
+      p.drawLine(f + QPoint(-5, -3), f);
+      p.drawLine(f + QPoint(-5, 3), f);
+      p.drawLine(f + QPoint(-2, 0), f);
+    }
+  };
+  // Chains are followed both ways; an order met twice ends a chain (a cycle of links).
+  QSet<TUnOF*> vus{depart};
+  for (bool bSuivant : {true, false}) {
+    TUnOF* courant = depart;
+    while (TUnOF* autre = OFLie(courant, bSuivant, true)) {
+      if (vus.contains(autre)) break;
+      vus.insert(autre);
+      if (bSuivant)
+        lien(courant, autre);
+      else
+        lien(autre, courant);
+      courant = autre;
+    }
+  }
+  return true;
+}
+
+// ---- Printing -----------------------------------------------------------------------------------
+
+void TPlanning::ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFin,
+                              TDateTime dtPlageDebut, int YOrigine, int XOrigine, int Hauteur) {
+  if (!Canvas || !Canvas->device()) return;
+  struct TSauvegarde {
+    TPlanning* x;
+    TEchelleTemps echelle;
+    TIntervalle intervalle;
+    bool impression, hachure;
+    int largeur, hauteur, mini, posMaintenant;
+    double echelleY;
+    ~TSauvegarde() {
+      x->FEchelle = echelle;
+      x->FIntervalle = intervalle;
+      x->FModeImpression = impression;
+      x->FHachure = hachure;
+      x->FLargeurClient = largeur;
+      x->FHauteurClient = hauteur;
+      x->FHauteurMiniLigne = mini;
+      x->FPosLigneMaintenant = posMaintenant;
+      x->FEchelleY = echelleY;
+      x->FCanvas = nullptr;
+      x->CalculerHauteurs(x->FHauteurLigneAuto);
+      x->FBarreVert->SetPosition(0);
+      x->RafraichirLayout();
+    }
+  } sauvegarde{this,       FEchelle,        FIntervalle,       FModeImpression,
+                FHachure,   FLargeurClient,  FHauteurClient,    FHauteurMiniLigne,
+                FPosLigneMaintenant, FEchelleY};
+
+  QPaintDevice* dev = Canvas->device();
+  const double echelleX = dev->logicalDpiX() / 96.0;
+  FEchelleY = dev->logicalDpiY() / 96.0;
+  FModeImpression = true;
+  FHachure = false;
+  FLargeurClient = Largeur;
+  FHauteurClient = Hauteur - Ry(HauteurEntete);
+  FEchelle.EchelleX = echelleX;
+  FEchelle.LargeurClient = Largeur;
+  FEchelle.iDecalage = 0;
+  FEchelle.iLargeur = Largeur - FEchelle.R(FLargeurNomMachine + LargeurBarreVerticale);
+  FEchelle.PlageDebut = dtPlageDebut;
+  FEchelle.PlageFin = dtPlageFin;
+  FEchelle.dtPlage = dtPlageFin - dtPlageDebut;
+  RecalculerIntervalle();
+  FHauteurMiniLigne = 1;
+  CalculerHauteurs(true);
+
+  Canvas->save();
+  Canvas->translate(XOrigine, YOrigine);
+  DessinerEntete(*Canvas);
+  Canvas->translate(0, Ry(HauteurEntete));
+  Canvas->setClipRect(QRect(0, 0, Largeur, std::max(0, FHauteurClient)));
+  FCanvas = Canvas;
+  DessinerLignes(*Canvas, false);
+  if (FDessinerLiaison && OFLiaisons()) DessinerLiaisons(OFLiaisons());
+  FCanvas = nullptr;
+  Canvas->restore();
+}
