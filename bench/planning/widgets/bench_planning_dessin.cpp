@@ -1,0 +1,127 @@
+// What the chart costs on screen: a 1600 x 900 chart with its calendars hatched, holding
+// 200 lines of 50 orders (10,000 orders), then a whole factory's year of 100,000 orders on
+// 500 lines. Painting must cost what is visible, not what is loaded: the two sizes should
+// give about the same figures.
+//
+// Targets: full repaint (both images rebuilt and drawn) under 16 ms; a scroll by one page
+// under 8 ms; one drag-over step (preview dates computed, drag image laid out) under 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <map>
+#include <memory>
+
+#include "planning/demo/jeuplanning.h"
+#include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/ofaffichage.h"
+#include "planning/widgets/planning.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char nom[] = "bench_planning_dessin";
+  static char* argv[] = {nom, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// One chart per size, built once: filling 100,000 orders is not what is measured.
+struct TBanc {
+  TOptionsJeuPlanning Jeu;
+  std::unique_ptr<TPlanning> Planning;
+};
+
+TBanc& Banc(int nbLignes, int nbOFParLigne) {
+  static std::map<std::pair<int, int>, std::unique_ptr<TBanc>> bancs;
+  auto& b = bancs[{nbLignes, nbOFParLigne}];
+  if (b) return *b;
+  Application();
+  b = std::make_unique<TBanc>();
+  b->Jeu.NbLignes = nbLignes;
+  b->Jeu.NbOFParLigne = nbOFParLigne;
+  b->Jeu.NbOFAttente = 0;
+  b->Planning = std::make_unique<TPlanning>();
+  TPlanning& p = *b->Planning;
+  RemplirJeuPlanning(p, b->Jeu);
+  p.SetPlageDebut(b->Jeu.Debut - 2);
+  p.SetPlageFin(b->Jeu.Debut + 363);
+  p.SetZoom(16);  // about three weeks on screen
+  p.SetAfficherCalendrier(true);
+  p.SetHachure(true);
+  p.SetAffichageSurOFSup(aoNumeroOF);
+  p.SetAffichageSurOFInf(aoRefProduit);
+  p.resize(1600, 900);
+  p.show();
+  QApplication::processEvents();
+  return *b;
+}
+
+void Etiqueter(benchmark::State& state, const TPlanning& p, const char* cible) {
+  state.SetLabel(std::string(cible) + ", " + std::to_string(p.NbOF()) + " OF");
+}
+
+void BM_RepeinteComplete(benchmark::State& state) {
+  TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  for (auto _ : state) {
+    p.Repeindre();
+    p.repaint();
+  }
+  Etiqueter(state, p, "cible < 16 ms");
+}
+
+// Down by one page of sub-rows, back to the top after the last page.
+void BM_DefilementPage(benchmark::State& state) {
+  TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  TMonScrollBar* barre = p.BarreVerticale();
+  const int page = std::max(p.RangsVisibles(), 1);
+  for (auto _ : state) {
+    const int suivante = barre->Position() + page;
+    barre->SetPosition(suivante > barre->Max() ? 0 : suivante);
+    p.repaint();
+  }
+  barre->SetPosition(0);
+  Etiqueter(state, p, "cible < 8 ms");
+}
+
+// The image crosses a line of the chart: each step is the chart's drag-over at a new
+// point, which computes the preview dates over the line's calendar and lays the image out.
+void BM_SurvolGlisser(benchmark::State& state) {
+  TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  p.BarreVerticale()->SetPosition(0);
+  TSouris& souris = Souris();
+  TOFAffichage* image = souris.Image;
+  TUnOF* of = p.OFLigne(2, 10) ? p.OFLigne(2, 10)->GetOFReel() : nullptr;
+  if (!of) {
+    state.SkipWithError("pas d'OF à glisser");
+    return;
+  }
+  image->SetPlanning(&p);
+  image->Attacher(&p);
+  image->SetOFPointe(of);
+  souris.Etat = TEtatSouris::Glisse;
+  const int y = PlanningDim::HauteurEntete + int(p.LigneIndex(0)->Haut) + 5;
+  const int debut = p.LargeurNomMachine() + 20, fin = p.width() - 40;
+  int x = debut;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(p.DragOver(image, x, y));
+    x = x + 7 > fin ? debut : x + 7;
+  }
+  image->SetOFPointe(nullptr);
+  souris.Etat = TEtatSouris::Repos;
+  Etiqueter(state, p, "cible < 2 ms");
+}
+
+void Tailles(benchmark::internal::Benchmark* b) {
+  b->Args({200, 50})->Args({500, 200})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_RepeinteComplete)->Apply(Tailles);
+BENCHMARK(BM_DefilementPage)->Apply(Tailles);
+BENCHMARK(BM_SurvolGlisser)->Apply(Tailles)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
