@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "data/erreurregistre.h"
+
 struct TValeurRegistre {
   enum TType { vtEntier, vtTexte };
   TType Type = vtTexte;
@@ -22,12 +24,16 @@ struct TValeurRegistre {
 };
 
 // Limits of the store, those of the registry: a key name of 255 characters, a value name
-// of 16383, a text of 1 MiB in UTF-16 with its terminator.
+// of 16383, a text of 1 MiB in UTF-16 with its terminator, 512 levels of keys below a root.
 namespace LimitesRegistre {
+constexpr int Profondeur = 512;
 constexpr int NomCle = 255;
 constexpr int NomValeur = 16383;
 constexpr int Texte = 524287;
 }  // namespace LimitesRegistre
+
+// The roots, in the order in which a section name of the export text is matched against them.
+const QStringList& RacinesRegistre();
 
 // Splits "\Software\Vurt" or "HKEY_CURRENT_USER\Software" into its names, ignoring empty
 // names (leading, trailing or doubled backslashes).
@@ -40,6 +46,7 @@ class TCleRegistre {
   TCleRegistre& operator=(const TCleRegistre& autre);
   TCleRegistre(TCleRegistre&&) = default;
   TCleRegistre& operator=(TCleRegistre&&) = default;
+  ~TCleRegistre();
 
   const QString& Nom() const { return FNom; }
 
@@ -76,3 +83,25 @@ class TCleRegistre {
 
 // The whole tree: an unnamed top whose sub-keys are the roots.
 using TArbreRegistre = TCleRegistre;
+
+// What the store accepts: exactly what its export text gives back as it was written. Each
+// rule gives the reason of a refusal (a French phrase, without capital or final stop, for the
+// caller to place in its message), or nothing when the name or text can be kept.
+struct TRefusRegistre {
+  TCodeErreurRegistre Code;
+  QString Motif;
+};
+
+namespace ReglesRegistre {
+std::optional<TRefusRegistre> NomCle(const QString& chNom);
+std::optional<TRefusRegistre> NomValeur(const QString& chNom);
+std::optional<TRefusRegistre> Texte(const QString& chNomValeur, const QString& chTexte);
+// A known root, spelt as the export text spells it, then at most Profondeur valid key names.
+std::optional<TRefusRegistre> Chemin(const QStringList& chemin);
+// Every key, value name and text of the tree, level by level without recursion.
+std::optional<TRefusRegistre> Arbre(const TArbreRegistre& arbre);
+// Half of a UTF-16 pair without its other half: no encoding of the file can hold it.
+bool PaireCoupee(const QString& ch);
+// Throws the refusal, if any, as EErreurRegistre: "Réglage refusé : <motif>."
+void Exige(const std::optional<TRefusRegistre>& refus);
+}  // namespace ReglesRegistre

@@ -1,6 +1,7 @@
 #pragma once
 // Failures of the settings store: a file that cannot be read or written, a lock that another
-// process keeps, a registry export text that is not what it claims to be, a value too long.
+// process keeps, a registry export text that is not what it claims to be, a value too long or
+// one that the file could not give back as it was written.
 // Each failure keeps its own code, the line of the file where it was found and, for I/O
 // failures, the system's error code, so that callers can tell them apart.
 
@@ -17,6 +18,8 @@ enum class TCodeErreurRegistre {
   ecSyntaxe = 6,          // malformed or truncated line
   ecTropLong = 7,         // key name, value name or value beyond the store's limits
   ecCheminAbsent = 8,     // no current key (the location was never opened)
+  ecInvalide = 9,         // a name or text the file could not give back as it is (half of a
+                          // UTF-16 pair, NUL, control character, unknown root...)
 };
 
 class EErreurRegistre : public EErreur {

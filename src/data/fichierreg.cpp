@@ -1,6 +1,7 @@
 #include "data/fichierreg.h"
 
 #include <QStringDecoder>
+#include <vector>
 
 namespace FichierReg {
 
@@ -8,14 +9,6 @@ namespace {
 
 const QString kEnteteV4 = QStringLiteral("REGEDIT4");
 const QString kEnteteV5 = QStringLiteral("Windows Registry Editor Version 5.00");
-
-// The roots, tried in this order against the start of a section name.
-const QStringList kRacines = {
-    QStringLiteral("HKEY_CLASSES_ROOT"),     QStringLiteral("HKEY_CURRENT_USER"),
-    QStringLiteral("HKEY_LOCAL_MACHINE"),    QStringLiteral("HKEY_USERS"),
-    QStringLiteral("HKEY_PERFORMANCE_DATA"), QStringLiteral("HKEY_CURRENT_CONFIG"),
-    QStringLiteral("HKEY_DYN_DATA"),
-};
 
 // Characters 0x80..0x9F of the Western European 8-bit code page; the five unassigned bytes
 // keep their own value, as the platform's conversion does.
@@ -31,20 +24,6 @@ const char16_t kCp1252[32] = {
   if (iLigne > 0) message += QStringLiteral(", ligne %1").arg(iLigne);
   message += QStringLiteral(" : ") + chQuoi;
   throw EErreurRegistre(code, message, iLigne);
-}
-
-// Qt's UTF-16 decoder lets unpaired surrogates through: check them here.
-bool SubstitutsApparies(const QString& texte) {
-  for (qsizetype i = 0; i < texte.size(); ++i) {
-    const QChar c = texte.at(i);
-    if (c.isHighSurrogate()) {
-      if (i + 1 >= texte.size() || !texte.at(i + 1).isLowSurrogate()) return false;
-      ++i;
-    } else if (c.isLowSurrogate()) {
-      return false;
-    }
-  }
-  return true;
 }
 
 QString DecodeCp1252(const QByteArray& octets) {
@@ -74,7 +53,8 @@ QString DecodeTexte(const QByteArray& octets, const QString& chFichier) {
             QStringLiteral("texte %1 tronqué (nombre impair d'octets).").arg(QLatin1String(nom)));
     QStringDecoder decodeur(encodage, QStringDecoder::Flag::Stateless);
     QString texte = decodeur.decode(corps);
-    if (decodeur.hasError() || !SubstitutsApparies(texte))
+    // Qt's UTF-16 decoder lets unpaired surrogates through: they are checked apart.
+    if (decodeur.hasError() || ReglesRegistre::PaireCoupee(texte))
       Echec(TCodeErreurRegistre::ecEncodage, chFichier, 0,
             QStringLiteral("octets invalides pour l'encodage %1.").arg(QLatin1String(nom)));
     return texte;
@@ -132,18 +112,27 @@ class TAnalyseur {
     Echec(code, FFichier, NumeroLigne(), chQuoi);
   }
 
+  // The store's own rules, so that an import brings in nothing that a write would refuse,
+  // and the refusal names the file and the line.
+  void Exige(const std::optional<TRefusRegistre>& refus) const {
+    if (refus) Erreur(refus->Motif + QLatin1Char('.'), refus->Code);
+  }
+
   TSectionReg Section(const QString& ligne) {
     if (!ligne.endsWith(QLatin1Char(']')))
       Erreur(QStringLiteral("crochet fermant manquant."));
     TSectionReg section;
     section.iLigne = NumeroLigne();
-    QString nom = ligne.mid(1, ligne.size() - 2).trimmed();
+    // Blanks at the end belong to the last key's name: "a" and "a " are two keys. A section
+    // written here always begins with its root, so blanks before it are only layout.
+    QString nom = ligne.mid(1, ligne.size() - 2);
+    while (!nom.isEmpty() && nom.front().isSpace()) nom.remove(0, 1);
     if (nom.startsWith(QLatin1Char('-'))) {
       section.bSuppression = true;
       nom = nom.mid(1);
     }
     QString racine = Racine;
-    for (const QString& r : kRacines) {
+    for (const QString& r : RacinesRegistre()) {
       if (nom.startsWith(r) && (nom.size() == r.size() || nom.at(r.size()) == QLatin1Char('\\'))) {
         racine = r;
         nom = nom.mid(r.size());
@@ -153,12 +142,7 @@ class TAnalyseur {
     section.Chemin = QStringList{racine} + DecoupeCheminRegistre(nom);
     if (section.bSuppression && section.Chemin.size() < 2)
       Erreur(QStringLiteral("une racine ne peut pas être supprimée."));
-    for (const QString& composant : section.Chemin)
-      if (composant.size() > LimitesRegistre::NomCle)
-        Erreur(QStringLiteral("nom de clé trop long (%1 caractères, %2 au plus).")
-                   .arg(composant.size())
-                   .arg(LimitesRegistre::NomCle),
-               TCodeErreurRegistre::ecTropLong);
+    Exige(ReglesRegistre::Chemin(section.Chemin));
     return section;
   }
 
@@ -199,11 +183,7 @@ class TAnalyseur {
       if (resultat.Nom.isEmpty()) Erreur(QStringLiteral("nom de valeur vide."));
       if (resultat.Nom == QLatin1String("@")) resultat.Nom.clear();
     }
-    if (resultat.Nom.size() > LimitesRegistre::NomValeur)
-      Erreur(QStringLiteral("nom de valeur trop long (%1 caractères, %2 au plus).")
-                 .arg(resultat.Nom.size())
-                 .arg(LimitesRegistre::NomValeur),
-             TCodeErreurRegistre::ecTropLong);
+    Exige(ReglesRegistre::NomValeur(resultat.Nom));
     QString valeur = ligne.mid(i + 1).trimmed();
     const QString minuscules = valeur.left(6).toLower();
 
@@ -230,14 +210,8 @@ class TAnalyseur {
       // A bare value (hand-written files) is taken as text, as it stands.
       resultat.Valeur = TValeurRegistre::DeTexte(valeur);
     }
-    if (resultat.Genre == TLigneReg::lgValeur &&
-        resultat.Valeur.Type == TValeurRegistre::vtTexte &&
-        resultat.Valeur.Texte.size() > LimitesRegistre::Texte)
-      Erreur(QStringLiteral("valeur \"%1\" trop longue (%2 caractères, %3 au plus).")
-                 .arg(resultat.Nom.left(60))
-                 .arg(resultat.Valeur.Texte.size())
-                 .arg(LimitesRegistre::Texte),
-             TCodeErreurRegistre::ecTropLong);
+    if (resultat.Genre == TLigneReg::lgValeur && resultat.Valeur.Type == TValeurRegistre::vtTexte)
+      Exige(ReglesRegistre::Texte(resultat.Nom, resultat.Valeur.Texte));
     return resultat;
   }
 
@@ -280,7 +254,7 @@ class TAnalyseur {
                  TCodeErreurRegistre::ecEncodage);
         QStringDecoder decodeur(QStringDecoder::Utf16LE, QStringDecoder::Flag::Stateless);
         texte = decodeur.decode(octets);
-        if (decodeur.hasError() || !SubstitutsApparies(texte))
+        if (decodeur.hasError() || ReglesRegistre::PaireCoupee(texte))
           Erreur(QStringLiteral("octets invalides pour l'encodage UTF-16."),
                  TCodeErreurRegistre::ecEncodage);
       } else {
@@ -338,35 +312,20 @@ QString TexteHexa(const QString& ch) {
   return resultat;
 }
 
-// The last guard before the file: a name that cannot stand on one line would make the whole
-// store unreadable.
-void VerifieNomEcrit(const QString& chNom) {
-  if (!TientSurUneLigne(chNom))
-    throw EErreurRegistre(TCodeErreurRegistre::ecSyntaxe,
-                          QStringLiteral("Nom avec un caractère de contrôle : \"%1\".")
-                              .arg(chNom.left(60).simplified()));
-}
-
-void EcritCle(const TCleRegistre& cle, const QString& chChemin, bool bRacine, QString& sortie) {
-  VerifieNomEcrit(cle.Nom());
-  const QStringList noms = cle.NomsValeurs();
-  if (!bRacine || !noms.isEmpty()) {
-    sortie += QLatin1Char('[') + chChemin + QStringLiteral("]\r\n");
-    for (const QString& nom : noms) {
-      VerifieNomEcrit(nom);
-      const TValeurRegistre& v = *cle.Valeur(nom);
-      sortie += nom.isEmpty() ? QStringLiteral("@") : Echappe(nom);
-      sortie += QLatin1Char('=');
-      if (v.Type == TValeurRegistre::vtEntier)
-        sortie += QString::asprintf("dword:%08x", static_cast<quint32>(v.Entier));
-      else
-        sortie += TientSurUneLigne(v.Texte) ? Echappe(v.Texte) : TexteHexa(v.Texte);
-      sortie += QStringLiteral("\r\n");
-    }
+// One section: the key's path and its values in name order.
+void EcritSection(const TCleRegistre& cle, const QString& chChemin, QString& sortie) {
+  sortie += QLatin1Char('[') + chChemin + QStringLiteral("]\r\n");
+  for (const QString& nom : cle.NomsValeurs()) {
+    const TValeurRegistre& v = *cle.Valeur(nom);
+    sortie += nom.isEmpty() ? QStringLiteral("@") : Echappe(nom);
+    sortie += QLatin1Char('=');
+    if (v.Type == TValeurRegistre::vtEntier)
+      sortie += QString::asprintf("dword:%08x", static_cast<quint32>(v.Entier));
+    else
+      sortie += TientSurUneLigne(v.Texte) ? Echappe(v.Texte) : TexteHexa(v.Texte);
     sortie += QStringLiteral("\r\n");
   }
-  for (const TCleRegistre* sous : cle.SousCles())
-    EcritCle(*sous, chChemin + QLatin1Char('\\') + sous->Nom(), false, sortie);
+  sortie += QStringLiteral("\r\n");
 }
 
 }  // namespace
@@ -413,8 +372,30 @@ void Applique(const TFichierReg& fichier, TArbreRegistre& arbre, bool bEcrase) {
 }
 
 QByteArray Ecrit(const TArbreRegistre& arbre) {
+  // The last guard before the file: what the text could not give back is refused whole.
+  ReglesRegistre::Exige(ReglesRegistre::Arbre(arbre));
   QString sortie = kEnteteV5 + QStringLiteral("\r\n\r\n");
-  for (const TCleRegistre* racine : arbre.SousCles()) EcritCle(*racine, racine->Nom(), true, sortie);
+  // Depth first in name order, with a stack of our own (no recursion).
+  struct TAEcrire {
+    const TCleRegistre* Cle;
+    QString Chemin;
+  };
+  std::vector<TAEcrire> pile;
+  auto empileSousCles = [&](const TCleRegistre& parent, const QString& chChemin) {
+    const QList<const TCleRegistre*> sousCles = parent.SousCles();
+    for (auto it = sousCles.crbegin(); it != sousCles.crend(); ++it)
+      pile.push_back({*it, chChemin.isEmpty() ? (*it)->Nom() : chChemin + QLatin1Char('\\') + (*it)->Nom()});
+  };
+  empileSousCles(arbre, QString());
+  while (!pile.empty()) {
+    const TAEcrire cle = std::move(pile.back());
+    pile.pop_back();
+    // A key without values is implied by the paths of its sub-keys: writing every level of a
+    // deep chain would make the file grow with the square of its depth.
+    if (!cle.Cle->NomsValeurs().isEmpty() || cle.Cle->SousCles().isEmpty())
+      EcritSection(*cle.Cle, cle.Chemin, sortie);
+    empileSousCles(*cle.Cle, cle.Chemin);
+  }
   QStringEncoder encodeur(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
   return encodeur.encode(sortie);
 }

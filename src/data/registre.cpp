@@ -102,101 +102,117 @@ void TRegistre::Enregistre(const QByteArray& octets) {
   }
 }
 
-void TRegistre::Modifie(const std::function<void(TArbreRegistre&)>& xModif) {
-  const QFileInfo info(FFichier);
-  if (!QDir().mkpath(info.absolutePath()))
-    throw EErreurRegistre(TCodeErreurRegistre::ecEcriture,
-                          QStringLiteral("Impossible de créer le dossier des réglages \"%1\".")
-                              .arg(info.absolutePath()),
-                          0, errno);
-  QLockFile verrou(FFichier + QStringLiteral(".lock"));
+namespace {
+
+QString RaisonSysteme(int iErrno) {
+  return iErrno != 0 ? qt_error_string(iErrno) : QStringLiteral("erreur inconnue");
+}
+
+// Takes the lock file beside the store, polling, or throws ecVerrou with the reason.
+void Verrouille(QLockFile& verrou, const QString& chFichier, int iDelai) {
   // Short polls rather than QLockFile's own growing waits: a change holds the lock for a few
   // milliseconds only.
-  QDeadlineTimer delai(FDelaiVerrou);
+  QDeadlineTimer delai(iDelai);
   while (!verrou.tryLock(0)) {
+    // Left by the lock file's creation, which tryLock reports on at once.
+    const int iErrno = errno;
     if (verrou.error() != QLockFile::LockFailedError)
+      throw EErreurRegistre(TCodeErreurRegistre::ecVerrou,
+                            QStringLiteral("Impossible de verrouiller les réglages \"%1\" : %2.")
+                                .arg(chFichier, RaisonSysteme(iErrno)),
+                            0, iErrno);
+    if (delai.hasExpired()) {
+      qint64 iPid = 0;
+      QString hote, programme;
+      QString detenteur;
+      if (verrou.getLockInfo(&iPid, &hote, &programme))
+        detenteur = programme.isEmpty()
+                        ? QStringLiteral(" (processus %1)").arg(iPid)
+                        : QStringLiteral(" (%1, processus %2)").arg(programme).arg(iPid);
       throw EErreurRegistre(
           TCodeErreurRegistre::ecVerrou,
-          QStringLiteral("Impossible de verrouiller les réglages \"%1\".").arg(FFichier), 0,
-          verrou.error());
-    if (delai.hasExpired())
-      throw EErreurRegistre(
-          TCodeErreurRegistre::ecVerrou,
-          QStringLiteral("Les réglages \"%1\" sont bloqués par un autre programme.").arg(FFichier),
+          QStringLiteral("Les réglages \"%1\" sont bloqués par un autre programme%2.")
+              .arg(chFichier, detenteur),
           0, verrou.error());
+    }
     QThread::msleep(3);
   }
+}
+
+}  // namespace
+
+void TRegistre::VerifieRelecture(const QByteArray& octets, const TArbreRegistre& arbre) const {
+  TArbreRegistre relu;
+  try {
+    FichierReg::Applique(FichierReg::Analyse(octets, FFichier), relu, true);
+  } catch (const EErreurRegistre& e) {
+    throw EErreurRegistre(TCodeErreurRegistre::ecInvalide,
+                          QStringLiteral("Réglage refusé : le fichier écrit ne se relirait pas "
+                                         "(%1).")
+                              .arg(e.Message()));
+  }
+  if (!(relu == arbre))
+    throw EErreurRegistre(TCodeErreurRegistre::ecInvalide,
+                          QStringLiteral("Réglage refusé : le fichier écrit ne rendrait pas les "
+                                         "réglages tels qu'ils sont."));
+}
+
+void TRegistre::Modifie(const std::function<void(TArbreRegistre&)>& xModif) {
+  const QFileInfo info(FFichier);
+  if (!QDir().mkpath(info.absolutePath())) {
+    const int iErrno = errno;
+    throw EErreurRegistre(TCodeErreurRegistre::ecEcriture,
+                          QStringLiteral("Impossible de créer le dossier des réglages \"%1\" : %2.")
+                              .arg(info.absolutePath(), RaisonSysteme(iErrno)),
+                          0, iErrno);
+  }
+  QLockFile verrou(FFichier + QStringLiteral(".lock"));
+  Verrouille(verrou, FFichier, FDelaiVerrou);
   TSignature signature;
   QByteArray avant;
   TArbreRegistre arbre = LitFichier(signature, &avant);
   xModif(arbre);
-  // Nothing changed (a key that already exists...): the file is left as it is.
+  // Refuses what the text cannot hold.
   const QByteArray apres = FichierReg::Ecrit(arbre);
-  if (!signature.bExiste || apres != avant) Enregistre(apres);
+  // Nothing changed (a key that already exists...): the file is left as it is.
+  if (!signature.bExiste || apres != avant) {
+    // The file is the only copy that lasts: it must give back exactly this tree, or the old
+    // one stays.
+    VerifieRelecture(apres, arbre);
+    Enregistre(apres);
+  }
   FArbre = std::move(arbre);
   FSignature = SignatureFichier();
   FCharge = true;
 }
 
-namespace {
-// A name holding a line break could not be written back as one line of the file.
-void VerifieCaracteres(const QString& chNom) {
-  for (QChar c : chNom)
-    if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
-      throw EErreurRegistre(TCodeErreurRegistre::ecSyntaxe,
-                            QStringLiteral("Nom de réglage ou de clé avec un caractère de "
-                                           "contrôle : \"%1\".")
-                                .arg(chNom.left(60).simplified()));
+QStringList TRegistre::CheminEcrit(const QString& chCle) {
+  QStringList chemin = DecoupeCheminRegistre(chCle);
+  // The tree finds a root whatever its case, but the file names it in capitals only.
+  if (!chemin.isEmpty())
+    for (const QString& racine : RacinesRegistre())
+      if (chemin.first().compare(racine, Qt::CaseInsensitive) == 0) chemin.first() = racine;
+  ReglesRegistre::Exige(ReglesRegistre::Chemin(chemin));
+  return chemin;
 }
-}  // namespace
-
-void TRegistre::VerifieNom(const QString& chNom) {
-  VerifieCaracteres(chNom);
-  if (chNom.size() > LimitesRegistre::NomValeur)
-    throw EErreurRegistre(TCodeErreurRegistre::ecTropLong,
-                          QStringLiteral("Nom de réglage trop long (%1 caractères, %2 au plus).")
-                              .arg(chNom.size())
-                              .arg(LimitesRegistre::NomValeur));
-}
-
-namespace {
-void VerifieCle(const QStringList& chemin) {
-  for (const QString& nom : chemin) {
-    VerifieCaracteres(nom);
-    if (nom.size() > LimitesRegistre::NomCle)
-      throw EErreurRegistre(TCodeErreurRegistre::ecTropLong,
-                            QStringLiteral("Nom de clé trop long (%1 caractères, %2 au plus).")
-                                .arg(nom.size())
-                                .arg(LimitesRegistre::NomCle));
-  }
-}
-}  // namespace
 
 void TRegistre::CreeCle(const QString& chCle) {
-  const QStringList chemin = DecoupeCheminRegistre(chCle);
-  VerifieCle(chemin);
+  const QStringList chemin = CheminEcrit(chCle);
   Modifie([&](TArbreRegistre& arbre) { arbre.Cree(chemin); });
 }
 
 void TRegistre::EcritEntier(const QString& chCle, const QString& chNom, qint32 iValeur) {
-  const QStringList chemin = DecoupeCheminRegistre(chCle);
-  VerifieCle(chemin);
-  VerifieNom(chNom);
+  const QStringList chemin = CheminEcrit(chCle);
+  ReglesRegistre::Exige(ReglesRegistre::NomValeur(chNom));
   Modifie([&](TArbreRegistre& arbre) {
     arbre.Cree(chemin).EcritValeur(chNom, TValeurRegistre::DeEntier(iValeur));
   });
 }
 
 void TRegistre::EcritTexte(const QString& chCle, const QString& chNom, const QString& chValeur) {
-  const QStringList chemin = DecoupeCheminRegistre(chCle);
-  VerifieCle(chemin);
-  VerifieNom(chNom);
-  if (chValeur.size() > LimitesRegistre::Texte)
-    throw EErreurRegistre(TCodeErreurRegistre::ecTropLong,
-                          QStringLiteral("Réglage \"%1\" trop long (%2 caractères, %3 au plus).")
-                              .arg(chNom.left(60))
-                              .arg(chValeur.size())
-                              .arg(LimitesRegistre::Texte));
+  const QStringList chemin = CheminEcrit(chCle);
+  ReglesRegistre::Exige(ReglesRegistre::NomValeur(chNom));
+  ReglesRegistre::Exige(ReglesRegistre::Texte(chNom, chValeur));
   Modifie([&](TArbreRegistre& arbre) {
     arbre.Cree(chemin).EcritValeur(chNom, TValeurRegistre::DeTexte(chValeur));
   });

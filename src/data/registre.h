@@ -36,7 +36,8 @@ class TRegistre {
   TArbreRegistre Arbre();
 
   // Changing (each call is one transaction). The key is created when missing. A name or text
-  // beyond the store's limits throws ecTropLong and changes nothing.
+  // beyond the store's limits throws ecTropLong, one that the file could not give back as it
+  // is (see ReglesRegistre) throws ecInvalide, and nothing changes.
   void CreeCle(const QString& chCle);
   void EcritEntier(const QString& chCle, const QString& chNom, qint32 iValeur);
   void EcritTexte(const QString& chCle, const QString& chNom, const QString& chValeur);
@@ -44,7 +45,8 @@ class TRegistre {
   void SupprimeCle(const QString& chCle);
 
   // Runs xModif on the tree read under the lock and saves the result. When xModif throws,
-  // nothing is written and the exception goes on to the caller.
+  // nothing is written and the exception goes on to the caller; a tree that breaks the
+  // store's rules, or that the new file would not give back whole, is refused the same way.
   void Modifie(const std::function<void(TArbreRegistre&)>& xModif);
 
  private:
@@ -58,7 +60,11 @@ class TRegistre {
   void Rafraichit();
   TArbreRegistre LitFichier(TSignature& signature, QByteArray* xOctets = nullptr) const;
   void Enregistre(const QByteArray& octets);
-  static void VerifieNom(const QString& chNom);
+  // Throws ecInvalide unless octets read back as arbre.
+  void VerifieRelecture(const QByteArray& octets, const TArbreRegistre& arbre) const;
+  // The names of a key path to write in, its root spelt as the file spells it; throws when
+  // the store could not keep such a key.
+  static QStringList CheminEcrit(const QString& chCle);
 
   QString FFichier;
   int FDelaiVerrou = 10000;

@@ -131,6 +131,15 @@ TEST(FichierReg, FichiersFautifs) {
       {"texte UTF-16 impair en version 5",
        Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"=hex(1):41,00,42\r\n"),
        TCodeErreurRegistre::ecEncodage, 3},
+      {"clé à 513 niveaux", v4 + "[HKEY_CURRENT_USER" + QByteArray("\\a").repeated(513) + "]\r\n",
+       TCodeErreurRegistre::ecTropLong, 2},
+      {"retour chariot seul dans un nom", cle + "\"a\rb\"=\"x\"\r\n", TCodeErreurRegistre::ecInvalide, 3},
+      {"caractère de contrôle dans une clé", v4 + "[HKEY_CURRENT_USER\\a\x01z]\r\n",
+       TCodeErreurRegistre::ecInvalide, 2},
+      {"caractère nul dans un texte",
+       Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"=\"x") + QByteArray("\0\0", 2) +
+           Utf16("y\"\r\n").mid(2),
+       TCodeErreurRegistre::ecInvalide, 3},
   };
   for (const TCas& c : cas) {
     SCOPED_TRACE(c.quoi);
@@ -156,10 +165,55 @@ TEST(FichierReg, AllerRetour) {
   cle.EcritValeur("Vide", TValeurRegistre::DeTexte(""));
   arbre.Cree({"HKEY_CURRENT_USER", "Software", "Vurt", "VestrelleDemo", "Init"});  // empty key
   arbre.Cree({"HKEY_LOCAL_MACHINE", "X"}).EcritValeur("y", TValeurRegistre::DeEntier(1));
+  // Names that differ only by their blanks at the end stay apart; "-" opens the key deletion
+  // syntax only at the start of a section.
+  const QStringList finsDeNom = {"a", "a ", QStringLiteral("a\u00A0"), "a\t", " a", "-a", "a]"};
+  for (const QString& nom : finsDeNom)
+    arbre.Cree({"HKEY_CURRENT_USER", "Blancs", nom}).EcritValeur("v", TValeurRegistre::DeTexte(nom));
+  cle.EcritValeur("Emoji", TValeurRegistre::DeTexte(QStringLiteral("fin \U0001F600")));
+  arbre.Cree({"HKEY_USERS"});  // an empty root
+  QStringList profonde = {"HKEY_CURRENT_USER"};
+  for (int i = 0; i < LimitesRegistre::Profondeur; ++i) profonde.append(QString::number(i % 10));
+  arbre.Cree(profonde).EcritValeur("tout en bas", TValeurRegistre::DeEntier(512));
 
   const QByteArray octets = FichierReg::Ecrit(arbre);
   EXPECT_TRUE(octets.startsWith(Utf16("Windows Registry Editor Version 5.00\r\n")));
   EXPECT_TRUE(Lit(octets) == arbre);
+}
+
+TEST(FichierReg, CheminsProfondsEcritsUneFois) {
+  // A key without values is implied by the path of the keys below it: writing every level of
+  // a deep chain would make the file grow with the square of its depth.
+  TArbreRegistre arbre;
+  QStringList chemin = {"HKEY_CURRENT_USER"};
+  for (int i = 0; i < LimitesRegistre::Profondeur; ++i)
+    chemin.append(QString(LimitesRegistre::NomCle, QChar(u'a' + i % 26)));
+  arbre.Cree(chemin).EcritValeur("x", TValeurRegistre::DeEntier(1));
+  const QByteArray octets = FichierReg::Ecrit(arbre);
+  EXPECT_LT(octets.size(), 2 * 2 * LimitesRegistre::Profondeur * (LimitesRegistre::NomCle + 1) + 1000);
+  EXPECT_TRUE(Lit(octets) == arbre);
+}
+
+TEST(FichierReg, ArbreTresProfondSansRecursion) {
+  // Far deeper than the call stack would allow one frame a level: copied, compared, refused
+  // by the writer and freed without recursion.
+  constexpr int kNiveaux = 400000;
+  TArbreRegistre arbre;
+  TCleRegistre* cle = &arbre.CreeSousCle("HKEY_CURRENT_USER");
+  for (int i = 0; i < kNiveaux; ++i) cle = &cle->CreeSousCle("a");
+  cle->EcritValeur("fond", TValeurRegistre::DeEntier(1));
+  {
+    TArbreRegistre copie = arbre;
+    EXPECT_TRUE(copie == arbre);
+    cle->EcritValeur("fond", TValeurRegistre::DeEntier(2));
+    EXPECT_FALSE(copie == arbre);
+  }
+  try {
+    FichierReg::Ecrit(arbre);
+    ADD_FAILURE() << "arbre trop profond écrit";
+  } catch (const EErreurRegistre& e) {
+    EXPECT_EQ(e.Code(), TCodeErreurRegistre::ecTropLong);
+  }
 }
 
 TEST(FichierReg, SansEcraserNiSupprimer) {

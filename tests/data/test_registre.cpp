@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QLockFile>
 #include <QProcess>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "data/fichierreg.h"
 #include "data/registre.h"
@@ -109,6 +113,9 @@ TEST_F(Registre, VerrouTenuParUnAutre) {
   } catch (const EErreurRegistre& e) {
     EXPECT_EQ(e.Code(), TCodeErreurRegistre::ecVerrou);
     EXPECT_NE(e.CodeSysteme(), 0);
+    // The holder is named, so that the user knows which program to close.
+    EXPECT_TRUE(e.Message().contains(QString::number(QCoreApplication::applicationPid())))
+        << e.what();
   }
   EXPECT_EQ(ContenuStore(), avant);
   autre.unlock();
@@ -174,4 +181,113 @@ TEST_F(Registre, SansChangementLeFichierNEstPasRecrit) {
   EXPECT_EQ(inode(), avant);
   r.EcritEntier(kCle, "x", 2);
   EXPECT_NE(inode(), avant);
+}
+
+TEST_F(Registre, EcrituresQueLeFichierNeRendraitPasSontRefusees) {
+  // Each of these used to be written, after which the file no longer read back as written (or
+  // no longer read at all, and every later write was refused).
+  const QChar haut(0xD83D), bas(0xDE00);  // the two halves of an emoji
+  QString tropProfonde = kCle;
+  for (int i = 0; i < LimitesRegistre::Profondeur; ++i) tropProfonde += "\\n";
+  struct TCas {
+    const char* quoi;
+    std::function<void(TRegistre&)> ecriture;
+    TCodeErreurRegistre code;
+  };
+  const TCas cas[] = {
+      {"texte coupé dans un emoji",
+       [&](TRegistre& r) { r.EcritTexte(kCle, "t", QStringLiteral("abc") + haut); },
+       TCodeErreurRegistre::ecInvalide},
+      {"seconde moitié seule", [&](TRegistre& r) { r.EcritTexte(kCle, "t", QString(bas) + "x"); },
+       TCodeErreurRegistre::ecInvalide},
+      {"nom de valeur coupé", [&](TRegistre& r) { r.EcritEntier(kCle, QString(haut), 1); },
+       TCodeErreurRegistre::ecInvalide},
+      {"nom de clé coupé", [&](TRegistre& r) { r.CreeCle(kCle + "\\" + haut); },
+       TCodeErreurRegistre::ecInvalide},
+      {"caractère nul dans un texte",
+       [&](TRegistre& r) { r.EcritTexte(kCle, "t", QString::fromUtf16(u"a\0b", 3)); },
+       TCodeErreurRegistre::ecInvalide},
+      {"chemin commençant par -",
+       [&](TRegistre& r) { r.EcritEntier("-HKEY_CURRENT_USER\\Software", "x", 1); },
+       TCodeErreurRegistre::ecInvalide},
+      {"chemin sans racine", [&](TRegistre& r) { r.CreeCle("Software\\Autre"); },
+       TCodeErreurRegistre::ecInvalide},
+      {"513 niveaux", [&](TRegistre& r) { r.CreeCle(tropProfonde); }, TCodeErreurRegistre::ecTropLong},
+      {"valeur au-dessus des racines",
+       [&](TRegistre& r) {
+         r.Modifie([](TArbreRegistre& a) { a.EcritValeur("x", TValeurRegistre::DeEntier(1)); });
+       },
+       TCodeErreurRegistre::ecInvalide},
+      {"barre oblique inverse dans un nom de clé",
+       [&](TRegistre& r) {
+         r.Modifie([](TArbreRegistre& a) { a.Cree({"HKEY_CURRENT_USER", "a\\b"}); });
+       },
+       TCodeErreurRegistre::ecInvalide},
+      {"nom de clé vide",
+       [&](TRegistre& r) { r.Modifie([](TArbreRegistre& a) { a.Cree({"HKEY_CURRENT_USER", ""}); }); },
+       TCodeErreurRegistre::ecInvalide},
+      {"racine en minuscules",
+       [&](TRegistre& r) { r.Modifie([](TArbreRegistre& a) { a.Cree({"hkey_users", "x"}); }); },
+       TCodeErreurRegistre::ecInvalide},
+  };
+  TRegistre r(FFichier);
+  r.EcritEntier(kCle, "x", 1);
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.quoi);
+    const QByteArray avant = ContenuStore();
+    try {
+      c.ecriture(r);
+      ADD_FAILURE() << "écriture acceptée";
+    } catch (const EErreurRegistre& e) {
+      EXPECT_EQ(e.Code(), c.code) << e.what();
+      EXPECT_TRUE(e.Message().startsWith("Réglage")) << e.what();
+    }
+    EXPECT_EQ(ContenuStore(), avant);
+    // The store stays whole and writable.
+    TRegistre relu(FFichier);
+    EXPECT_TRUE(relu.Arbre() == r.Arbre());
+    relu.EcritEntier(kCle, "x", 2);
+    EXPECT_EQ(r.LitValeur(kCle, "x"), TValeurRegistre::DeEntier(2));
+    r.EcritEntier(kCle, "x", 1);
+  }
+}
+
+TEST_F(Registre, CeQuiEstEcritSeRelitTelQuel) {
+  TRegistre r(FFichier);
+  // Key names that differ only by their blanks at the end are different keys.
+  const QStringList noms = {"a", "a ", "a  ", QStringLiteral("a\u00A0"), "a\t"};
+  for (const QString& nom : noms) r.EcritTexte(kCle + "\\" + nom, "v", "[" + nom + "]");
+  r.EcritTexte(kCle + "\\-moins", "v", QStringLiteral("\U0001F600 entier"));
+  // The root is named as the file names it, whatever case the caller wrote it in.
+  r.EcritEntier("hkey_current_user\\Software\\Essai", "minuscules", 3);
+  QString profonde = kCle;
+  for (int i = 2; i < LimitesRegistre::Profondeur; ++i) profonde += "\\p";
+  r.EcritEntier(profonde, "fond", 512);
+
+  TRegistre relu(FFichier);
+  EXPECT_TRUE(relu.Arbre() == r.Arbre());
+  for (const QString& nom : noms)
+    EXPECT_EQ(relu.LitValeur(kCle + "\\" + nom, "v"), TValeurRegistre::DeTexte("[" + nom + "]"))
+        << nom.toStdString();
+  EXPECT_EQ(relu.LitValeur(kCle + "\\-moins", "v"),
+            TValeurRegistre::DeTexte(QStringLiteral("\U0001F600 entier")));
+  EXPECT_EQ(relu.LitValeur(kCle, "minuscules"), TValeurRegistre::DeEntier(3));
+  EXPECT_EQ(relu.Arbre().SousCles().size(), 1);
+  EXPECT_EQ(relu.Arbre().SousCles().first()->Nom(), "HKEY_CURRENT_USER");
+  EXPECT_EQ(relu.LitValeur(profonde, "fond"), TValeurRegistre::DeEntier(512));
+}
+
+TEST_F(Registre, VerrouImpossibleDonneLaRaisonDuSysteme) {
+  // The store file's name fits the system's limit, its lock file's does not.
+  const QString fichier = Chemin(QString(251, QLatin1Char('r')));
+  TRegistre r(fichier);
+  try {
+    r.EcritEntier(kCle, "x", 1);
+    ADD_FAILURE();
+  } catch (const EErreurRegistre& e) {
+    EXPECT_EQ(e.Code(), TCodeErreurRegistre::ecVerrou);
+    EXPECT_EQ(e.CodeSysteme(), ENAMETOOLONG);
+    EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
+        << e.what();
+  }
 }

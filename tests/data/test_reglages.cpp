@@ -194,6 +194,37 @@ TEST_F(Reglage, ImportFautifNePerdRien) {
   EXPECT_EQ(LitEntier("x", 0), 1);
 }
 
+TEST_F(Reglage, ImportTropProfondRefuseEtNomme) {
+  OuvreLocalisation("VestrelleDemo", true);
+  EcritEntier("x", 1);
+  const QByteArray avant = ContenuStore();
+  // A few kilobytes of nested keys used to grow the store to megabytes, and deeper to crash
+  // the writer.
+  const QString profond = EcritFichier(
+      "profond.reg", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software" + QByteArray("\\ab").repeated(2000) +
+                         "]\r\n\"x\"=dword:2\r\n");
+  try {
+    ImporteFichierReg(profond, true);
+    ADD_FAILURE();
+  } catch (const EErreurRegistre& e) {
+    EXPECT_EQ(e.Code(), TCodeErreurRegistre::ecTropLong);
+    EXPECT_EQ(e.Ligne(), 2);
+    EXPECT_TRUE(e.Message().contains(profond)) << e.what();
+    EXPECT_TRUE(e.Message().contains("ligne 2")) << e.what();
+  }
+  EXPECT_EQ(ContenuStore(), avant);
+}
+
+TEST_F(Reglage, TexteCoupeRefuseSansAbimerLeStore) {
+  OuvreLocalisation("VestrelleDemo", true);
+  EcritTexte("Nom", "entier");
+  EcritTexte("Nom", QString::fromUtf16(u"coupé \xD83D", 7));  // an emoji cut in half
+  EXPECT_FALSE(Reglages().DerniereErreur().isEmpty());
+  EXPECT_EQ(LitTexte("Nom", ""), "entier");
+  EcritEntier("Apres", 2);
+  EXPECT_EQ(Stockee(kBase, "Apres"), TValeurRegistre::DeEntier(2));
+}
+
 TEST(TexteVersCouleur, Textes) {
   struct TCas {
     const char* texte;
