@@ -5,7 +5,9 @@
 namespace DateHeure {
 
 namespace {
-const QDate kOrigine(1899, 12, 30);
+// 30/12/1899, built at compile time: tables of dates in other files are filled before this
+// file's own initialisers would run.
+constexpr QDate kOrigine = QDate::fromJulianDay(2415019);
 THorloge gHorloge = nullptr;
 }  // namespace
 

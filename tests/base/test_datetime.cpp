@@ -79,3 +79,10 @@ TEST(DateHeure, DatesHorsPlageSansJourNiQDate) {
     EXPECT_TRUE(FormatDateHeure(d).isEmpty()) << d;
   }
 }
+
+// Tables of dates elsewhere are filled by static initialisers: the origin must already hold.
+const TDateTime kNoelStatique = EncodeDate(2026, 12, 25);
+TEST(DateHeure, OrigineDisponibleAvantLesInitialisations) {
+  EXPECT_EQ(kNoelStatique, 46381.0);
+  EXPECT_EQ(VersQDate(0), QDate(1899, 12, 30));
+}

@@ -31,8 +31,11 @@ struct TPeriode {
 // time (efficiency 0) is skipped, working time is consumed. The efficiency only tells
 // whether a slot works; it does not stretch durations.
 //
-// Weekly slots must be in ascending (day, time) order and periods in ascending start order;
-// the calendar does not sort them.
+// Slots are kept in ascending (day, time) order and periods in ascending start order, in
+// whatever order they are added; what cannot be placed in a week or on a time line (a day
+// outside 1 to 7, a time that is not within a day, a period without valid dates or not ending
+// after it starts) is refused when it is added. No computation looks further than ten years
+// from its start, so that no data, however wrong, can keep it running.
 class TCalendrier {
  public:
   // After a boundary is reached the next slot is looked up this far past it.
@@ -43,6 +46,9 @@ class TCalendrier {
   static constexpr int LimiteEchecs = 2;
   static constexpr int EfficaciteDefaut = 100;
   static constexpr double HorizonOuvert = 3650;
+  // How far the plan ever looks from a date, in days: a duration that would carry a date
+  // further is bounded there.
+  static constexpr double HorizonCalcul = 3660;
 
   QVector<TCreneau> Creneaux;
   QVector<TPeriode> Periodes;
@@ -50,8 +56,13 @@ class TCalendrier {
   std::int16_t NbEchecs = 0;
 
   // Adding a slot or a period gives a calendar switched off by failures a new chance.
-  void AjouterCreneau(const TCreneau& c, int iIndex = -1);
-  void AjouterPeriode(const TPeriode& p);
+  // A slot goes to its place in the week: at iIndex when that keeps the week in order (the
+  // wrap slot of Sunday 00:00 is inserted first), else after the slots of the same day and
+  // time. A slot or a period that cannot be placed is refused with a message, once per
+  // loading of the calendar; the result tells whether it was added.
+  bool AjouterCreneau(const TCreneau& c, int iIndex = -1);
+  bool AjouterPeriode(const TPeriode& p);
+  // Emptying the slots or the periods starts a new loading: its faults are reported again.
   void ViderCreneaux();
   void ViderPeriodes();
 
@@ -63,11 +74,31 @@ class TCalendrier {
                    TColor& iCouleur) const;
 
   // The date reached from dtDebut after a working duration (days, negative = backwards).
-  // A duration of 0 snaps a date to the next working instant.
+  // A duration of 0 snaps a date to the next working instant. A start that is not a valid
+  // date or a duration that is not a number is refused (the start is given back, brought
+  // into the range of dates); a duration that would go past ten years ends there.
   TDateTime CalculDate(TDateTime dtDebut, TDateTime dtDuree);
-  // Working time between two dates, in days.
+  // Working time between two dates, in days; 0 for dates that are not valid, and counted
+  // over ten years at most.
   double DureeTravail(TDateTime dtDebut, TDateTime dtFin) const;
 
  private:
+  // Faults of the data, each told to the user once per loading of the calendar: a line of a
+  // thousand orders would otherwise raise a thousand boxes while it is chained.
+  enum TDefaut : unsigned {
+    dfCreneau = 1u << 0,
+    dfPeriode = 1u << 1,
+    dfDonneeCalcul = 1u << 2,
+    dfHorizon = 1u << 3,
+  };
+  void SignalerDefaut(TDefaut defaut, const QString& chMessage) const;
+  QString TexteBoucleSansFin(int iBoucle, const char* chFonction) const;
+  // A computation that cannot go on: it tells the user and counts the failure.
   void Echec(const QString& chMessage);
+  TDateTime CalculDateAvant(TDateTime dtDebut, double dDuree);
+  TDateTime CalculDateArriere(TDateTime dtDebut, double dDuree);
+  // A computation stopped at the horizon: it tells the user and gives the limit.
+  TDateTime AuBoutDeLHorizon(const char* chFonction, TDateTime dtDebut, TDateTime dtLimite) const;
+
+  mutable unsigned FDefautsSignales = 0;
 };

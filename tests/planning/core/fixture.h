@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
 #include "base/datetime.h"
 #include "base/reponseurscripte.h"
 #include "planning/core/planningmoteur.h"
@@ -13,6 +19,25 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace fixture {
 
 using namespace DateHeure;
+
+// Runs a computation that must come to an end. One that does not would block the whole test
+// run without a word; this ends the program with the name of the test instead.
+template <class F>
+void SeTermine(F fCalcul, std::chrono::seconds limite = std::chrono::seconds(20)) {
+  std::packaged_task<void()> tache(std::move(fCalcul));
+  std::future<void> fin = tache.get_future();
+  std::thread fil(std::move(tache));
+  if (fin.wait_for(limite) == std::future_status::timeout) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s.%s : le calcul ne se termine pas en %lld s\n",
+                 test ? test->test_suite_name() : "?", test ? test->name() : "?",
+                 static_cast<long long>(limite.count()));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  fil.join();
+  fin.get();  // an exception of the computation goes on here
+}
 
 // Monday 14 December 2026.
 inline TDateTime Lundi() { return EncodeDate(2026, 12, 14); }
