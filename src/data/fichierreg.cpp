@@ -45,25 +45,51 @@ QString Decode8Bits(const QByteArray& octets) {
   return DecodeCp1252(octets);
 }
 
+bool DecodeSansFaute(const QByteArray& octets, QStringDecoder::Encoding encodage) {
+  QStringDecoder decodeur(encodage, QStringDecoder::Flag::Stateless);
+  const QString texte = decodeur.decode(octets);
+  // Qt's UTF-16 decoder lets unpaired surrogates through: they are checked apart.
+  return !decodeur.hasError() && !ReglesRegistre::PaireCoupee(texte);
+}
+
+// The line (from 1) of the first fault of a text that does not decode, so that the refusal
+// can name it: a line break is a whole character in each of the file's encodings, so the
+// lines can be decoded one by one. A half character at the very end is on the last line.
+int LigneFautive(const QByteArray& corps, QStringDecoder::Encoding encodage) {
+  const qsizetype iLargeur = encodage == QStringDecoder::Utf8 ? 1 : 2;
+  const qsizetype iPoidsFaible = encodage == QStringDecoder::Utf16BE ? 1 : 0;
+  int iLigne = 1;
+  qsizetype iDebut = 0;
+  for (qsizetype i = 0; i + iLargeur <= corps.size(); i += iLargeur) {
+    const bool bSaut = corps[i + iPoidsFaible] == '\n' &&
+                       (iLargeur == 1 || corps[i + 1 - iPoidsFaible] == '\0');
+    if (!bSaut) continue;
+    if (!DecodeSansFaute(corps.mid(iDebut, i - iDebut), encodage)) return iLigne;
+    ++iLigne;
+    iDebut = i + iLargeur;
+  }
+  return iLigne;
+}
+
 QString DecodeTexte(const QByteArray& octets, const QString& chFichier) {
-  auto strict = [&](QStringDecoder::Encoding encodage, qsizetype iSaut, const char* nom) {
+  auto strict = [&](QStringDecoder::Encoding encodage, qsizetype iSaut, const char* nom) -> QString {
     const QByteArray corps = octets.mid(iSaut);
     if (encodage != QStringDecoder::Utf8 && corps.size() % 2 != 0)
-      Echec(TCodeErreurRegistre::ecEncodage, chFichier, 0,
+      Echec(TCodeErreurRegistre::ecEncodage, chFichier, LigneFautive(corps, encodage),
             QStringLiteral("texte %1 tronqué (nombre impair d'octets).").arg(QLatin1String(nom)));
     QStringDecoder decodeur(encodage, QStringDecoder::Flag::Stateless);
-    QString texte = decodeur.decode(corps);
-    // Qt's UTF-16 decoder lets unpaired surrogates through: they are checked apart.
+    const QString texte = decodeur.decode(corps);
     if (decodeur.hasError() || ReglesRegistre::PaireCoupee(texte))
-      Echec(TCodeErreurRegistre::ecEncodage, chFichier, 0,
+      Echec(TCodeErreurRegistre::ecEncodage, chFichier, LigneFautive(corps, encodage),
             QStringLiteral("octets invalides pour l'encodage %1.").arg(QLatin1String(nom)));
     return texte;
   };
   if (octets.startsWith("\xFF\xFE")) return strict(QStringDecoder::Utf16LE, 2, "UTF-16");
   if (octets.startsWith("\xFE\xFF")) return strict(QStringDecoder::Utf16BE, 2, "UTF-16");
   if (octets.startsWith("\xEF\xBB\xBF")) return strict(QStringDecoder::Utf8, 3, "UTF-8");
-  if (octets.contains('\0'))
-    Echec(TCodeErreurRegistre::ecEncodage, chFichier, 0,
+  if (const qsizetype iNul = octets.indexOf('\0'); iNul >= 0)
+    Echec(TCodeErreurRegistre::ecEncodage, chFichier,
+          static_cast<int>(octets.left(iNul).count('\n')) + 1,
           QStringLiteral("octets nuls dans un texte 8 bits (texte UTF-16 sans marque d'ordre "
                          "des octets ?)."));
   return Decode8Bits(octets);

@@ -13,8 +13,9 @@
 //   [-HKEY_CURRENT_USER\Software\Vieille]
 //
 // Reading checks the whole text before anything is applied: a malformed, truncated or badly
-// encoded file, or a name or value beyond the store's limits, throws EErreurRegistre with the
-// line at fault, and the caller's tree stays as it was.
+// encoded file, or a name, value or key path that breaks the store's rules (ReglesRegistre),
+// throws EErreurRegistre with the line at fault, and the caller's tree stays as it was.
+// Blanks at the end of a section name belong to the last key's name.
 
 #include <QByteArray>
 #include <QList>
@@ -60,7 +61,8 @@ TFichierReg Analyse(const QByteArray& octets, const QString& chNomFichier);
 void Applique(const TFichierReg& fichier, TArbreRegistre& arbre, bool bEcrase);
 
 // The whole tree as "Windows Registry Editor Version 5.00" text in UTF-16LE with its
-// byte-order mark, keys and values in name order.
+// byte-order mark, keys and values in name order; a key with no values is written only when
+// no sub-key implies it. A tree that breaks the store's rules throws EErreurRegistre.
 QByteArray Ecrit(const TArbreRegistre& arbre);
 
 }  // namespace FichierReg

@@ -64,7 +64,9 @@ class TReglages {
 
   // Imports a registry export file; false when it does not exist. With bEcrase false only
   // missing values are added. A file that cannot be read, is malformed, truncated, in the
-  // wrong encoding or holds a value too long throws EErreurRegistre and nothing is imported.
+  // wrong encoding, holds a value too long or keys nested beyond the store's depth, or
+  // anything the store would refuse to write, throws EErreurRegistre naming the file and the
+  // line, and nothing is imported.
   bool ImporteFichierReg(const QString& chFichier, bool bEcrase);
 
   // Message of the last error swallowed by a reader or writer; empty when none.
