@@ -576,3 +576,107 @@ void TPlanning::AllerSurRecherche() {
   if (n == 1 || (n >= 2 && ChoisirOFRecherche(premier)))
     if (premier) CentrerSurOF(premier->GetOFReel(), true);
 }
+
+// ---- Painting properties ------------------------------------------------------------------------
+
+namespace {
+// Sets a property and tells whether it changed.
+template <typename T>
+bool Changer(T& champ, const T& v) {
+  if (champ == v) return false;
+  champ = v;
+  return true;
+}
+}  // namespace
+
+void TPlanning::SetAfficherCalendrier(bool b) {
+  if (Changer(FAfficherCalendrier, b)) RafraichirLayout();
+}
+void TPlanning::SetOFSurCalendrier(bool b) {
+  if (Changer(FOFSurCalendrier, b)) RepeindreTout();
+}
+void TPlanning::SetAffichageSurOFSup(int v) {
+  if (Changer(FAffichageSurOFSup, v)) RafraichirLayout();
+}
+void TPlanning::SetAffichageSurOFInf(int v) {
+  if (Changer(FAffichageSurOFInf, v)) RafraichirLayout();
+}
+void TPlanning::SetBordureOF(std::uint8_t v) {
+  if (Changer(FBordureOF, v)) RepeindreTout();
+}
+void TPlanning::SetHachure(bool b) {
+  if (Changer(FHachure, b)) RepeindreTout();
+}
+void TPlanning::SetEcritLumiere(bool b) {
+  if (Changer(FEcritLumiere, b)) RafraichirLayout();
+}
+void TPlanning::SetEcritGras(bool b) {
+  if (Changer(FEcritGras, b)) RafraichirLayout();
+}
+void TPlanning::SetInfoSemaine(bool b) {
+  if (Changer(FInfoSemaine, b)) RepeindreTout();
+}
+void TPlanning::SetDessinerLiaison(bool b) {
+  if (Changer(FDessinerLiaison, b)) RepeindreTout();
+}
+void TPlanning::SetGriserAutresOF(bool b) {
+  if (Changer(FGriserAutresOF, b)) RepeindreTout();
+}
+void TPlanning::SetCadreOFSoldeEnCouleur(bool b) {
+  if (Changer(FCadreOFSoldeEnCouleur, b)) RepeindreTout();
+}
+
+void TPlanning::SetCouleurPasse(TColor c) {
+  if (Changer(FCouleurPasse, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurFutur(TColor c) {
+  if (Changer(FCouleurFutur, c)) RepeindreTout();
+}
+// The bar phases hatch over these two colours: their pattern is drawn again.
+void TPlanning::SetCouleurPreparation(TColor c) {
+  if (!Changer(FCouleurPreparation, c)) return;
+  const TColor motif = FMotifs[0].Couleur;
+  FMotifs[0].Passe = QImage(8, 1, QImage::Format_RGB32);
+  DefinirMotifCalendrier(0, MotifPhasesDefaut, motif);
+  RepeindreTout();
+}
+void TPlanning::SetCouleurFinalisation(TColor c) {
+  if (!Changer(FCouleurFinalisation, c)) return;
+  const TColor motif = FMotifs[0].Couleur;
+  FMotifs[0].Passe = QImage(8, 1, QImage::Format_RGB32);
+  DefinirMotifCalendrier(0, MotifPhasesDefaut, motif);
+  RepeindreTout();
+}
+void TPlanning::SetCouleurCadreOFs(TColor c) {
+  if (Changer(FCouleurCadreOFs, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurLignePaire(TColor c) {
+  FCouleurLignePaire = c;
+  // The information panel wears the colour of the even lines.
+  QPalette pal = FPanneauInfo->palette();
+  pal.setColor(QPalette::Window, QCouleur(c));
+  FPanneauInfo->setPalette(pal);
+  FEtiquetteInfo->setPalette(pal);
+  RepeindreTout();
+}
+void TPlanning::SetCouleurLigneImpaire(TColor c) {
+  if (Changer(FCouleurLigneImpaire, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurSeparation(TColor c) {
+  if (Changer(FCouleurSeparation, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurSeparationDroite(TColor c) {
+  if (Changer(FCouleurSeparationDroite, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurGrise(TColor c) {
+  if (Changer(FCouleurGrise, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurClos(TColor c) {
+  if (Changer(FCouleurClos, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurOFRetard(TColor c) {
+  if (Changer(FCouleurOFRetard, c)) RepeindreTout();
+}
+void TPlanning::SetCouleurOFAvance(TColor c) {
+  if (Changer(FCouleurOFAvance, c)) RepeindreTout();
+}
