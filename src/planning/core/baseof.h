@@ -1,6 +1,7 @@
 #pragma once
 #include "base/datetime.h"
 #include "base/tcolor.h"
+#include "planning/core/typesplanning.h"
 
 class TUnOF;
 
@@ -20,8 +21,8 @@ class TBaseOF {
   bool IsOFReel() const { return FIsOFReel; }
 
   // Line holding the item; -1 = waiting zone. Every placement writes both with one value.
-  int CodeLigne = -1;
-  int PlanifLigne = -1;
+  int CodeLigne = LigneAttente;
+  int PlanifLigne = LigneAttente;
 
   virtual TUnOF* GetOFReel() = 0;
   const TUnOF* GetOFReel() const { return const_cast<TBaseOF*>(this)->GetOFReel(); }

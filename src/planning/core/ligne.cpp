@@ -11,7 +11,9 @@ TDateTime TUneLigne::DureeProductionLigne(const TUnOF* xOF, int iQuantite) const
     cadence = xOF->CadenceOF;
     unite = xOF->TypeFrequenceOF;
   }
-  if (iQuantite < 0 || cadence == 0) return 0.00001;
+  // A rate that is not above 0 (negative, or not a number) is no rate at all, as 0 is: a
+  // quantity over it would run backwards or nowhere.
+  if (iQuantite < 0 || !(cadence > 0)) return 0.00001;
   double facteur = 1;
   switch (unite) {
     case 0: facteur = 86400; break;

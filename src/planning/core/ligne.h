@@ -32,7 +32,8 @@ class TUneLigne {
   const TCalendrier& Calendrier() const { return FCalendrier; }
 
   virtual void NomAffiche(QString& S) const { S = Nom; }
-  // Production time of a quantity, in days: quantity over rate.
+  // Production time of a quantity, in days: quantity over rate; a tiny duration when the
+  // quantity is negative or the rate not above 0.
   virtual TDateTime DureeProductionLigne(const TUnOF* xOF, int iQuantite) const;
   // Called at the end of every computation of an order's dates on this line.
   virtual void ApresCalculOF(TBaseOF* xOF, bool bCalendrier, TDateTime dtDate) {}

@@ -39,7 +39,7 @@ TListeOF::~TListeOF() {
 }
 
 TOFOrdonne* TListeOF::Ordre(int iCodeLigne) const {
-  if (iCodeLigne == -1) return const_cast<TOFOrdonne*>(&FAttente);
+  if (iCodeLigne == LigneAttente) return const_cast<TOFOrdonne*>(&FAttente);
   return FLignesParCode.value(iCodeLigne, nullptr);
 }
 
@@ -62,7 +62,7 @@ void TListeOF::SupprimerLigne(int iCodeLigne) {
   for (TBaseOF* item : copie) {
     if (!item || !FItems.contains(item)) continue;
     if (item->IsOFReel())
-      ChangerLigne(item, -1);
+      ChangerLigne(item, LigneAttente);
     else
       Retirer(item, true);
   }
@@ -110,8 +110,8 @@ void TListeOF::ChangerLigne(TBaseOF* xOF, int iCode) {
     // at nothing.
     TOFOrdonne* ordre = iCode < 0 ? nullptr : FLignesParCode.value(iCode, nullptr);
     if (!ordre) {
-      xOF->CodeLigne = -1;
-      xOF->PlanifLigne = -1;
+      xOF->CodeLigne = LigneAttente;
+      xOF->PlanifLigne = LigneAttente;
       if (of && xOF->IsOFReel()) of->FPlanifie = false;
       FAttente.append(xOF);
       TrierAttente();
@@ -142,7 +142,7 @@ void TListeOF::ChangerLigne(TBaseOF* xOF, int iCode) {
   }
   // Same line: only the order changes.
   FPlanning->AvantChangementLigne(xOF, iCode);
-  if (iCode == -1) {
+  if (iCode == LigneAttente) {
     TrierAttente();
     return;
   }

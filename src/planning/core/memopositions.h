@@ -3,14 +3,15 @@
 #include <QVector>
 
 #include "base/datetime.h"
+#include "planning/core/typesplanning.h"
 
 class TPlanningMoteur;
 
 // One recorded move: where an item stood before a placement or a packing.
 struct TMemoPosition {
   int CodeInterne = 0;
-  int LigneAvant = -1;
-  int LigneApres = -1;
+  int LigneAvant = LigneAttente;
+  int LigneApres = LigneAttente;
   TDateTime DebutAvant = 0;
   int Niveau = 0;
 };

@@ -18,6 +18,13 @@ class TGarde {
   ~TGarde() { gGardeEvenements = false; }
 };
 
+// A phase lasts no less than nothing and no longer than the plan looks ahead; a duration
+// that is not a number goes on to the calendar, which refuses it aloud.
+TDateTime DureePhase(TDateTime dtDuree) {
+  if (std::isnan(dtDuree)) return dtDuree;
+  return std::clamp(dtDuree, 0.0, TCalendrier::HorizonCalcul);
+}
+
 QByteArray Numero(const TBaseOF* item) {
   const TUnOF* of = item ? item->GetOFReel() : nullptr;
   return of ? of->NumeroOF.toUtf8() : QByteArray();
@@ -146,7 +153,7 @@ void TPlanningMoteur::AjouterOF(TUnOF* xOF, int iCodeLigne) {
 }
 
 TBaseOF* TPlanningMoteur::OFLigne(int iCodeLigne, int iIndex, bool bPrecedentSiRang) const {
-  if (iCodeLigne < -1) return nullptr;
+  if (iCodeLigne < LigneAttente) return nullptr;
   const TOFOrdonne* ordre = FListeOF->Ordre(iCodeLigne);
   if (!ordre || iIndex < 0 || iIndex >= ordre->size()) return nullptr;
   TBaseOF* item = ordre->at(iIndex);
@@ -158,7 +165,7 @@ TBaseOF* TPlanningMoteur::OFLigne(int iCodeLigne, int iIndex, bool bPrecedentSiR
 }
 
 int TPlanningMoteur::NbOFLigne(int iCodeLigne) const {
-  if (iCodeLigne < -1) return 0;
+  if (iCodeLigne < LigneAttente) return 0;
   const TOFOrdonne* ordre = FListeOF->Ordre(iCodeLigne);
   return ordre ? ordre->size() : 0;
 }
@@ -340,29 +347,30 @@ void TPlanningMoteur::CalculerOF(int iCodeLigne, TBaseOF* Item, bool bCalendrier
 
   if (etat < eoEnPreparation) Item->SetDebutOF(bCalendrier ? cal.CalculDate(dtDebut, 0) : dtDebut);
   if (etat < eoEnCours) {
-    TDateTime dp = cal.CalculDate(Item->DebutOF(), of->DureePreparation);
+    TDateTime dp = cal.CalculDate(Item->DebutOF(), DureePhase(of->DureePreparation));
     if (etat == eoEnPreparation && dp < of->DatePointage()) dp = of->DatePointage();
     Item->SetDebutProduction(dp);
   }
   if (etat < eoEnFinalisation) {
     if (etat >= eoEnPreparation && of->DatePointage() >= Item->DebutProduction()) {
       // Started with a progress report: what remains is carried from the report.
-      const TDateTime reste = ligne->DureeProductionLigne(of, Item->Quantite() - of->QtRealise);
+      const TDateTime reste =
+          DureePhase(ligne->DureeProductionLigne(of, Item->Quantite() - of->QtRealise));
       Item->SetDureeProduction(reste);
       Item->SetFinProduction(cal.CalculDate(of->DatePointage(), reste));
       Item->SetDureeProduction(ligne->DureeProductionLigne(of, Item->Quantite()));
     } else {
       const TDateTime duree = ligne->DureeProductionLigne(of, Item->Quantite());
       Item->SetDureeProduction(duree);
-      Item->SetFinProduction(cal.CalculDate(Item->DebutProduction(), duree));
+      Item->SetFinProduction(cal.CalculDate(Item->DebutProduction(), DureePhase(duree)));
     }
     if (Item->FinProduction() < m) Item->SetFinProduction(cal.CalculDate(m, 0));
-    Item->SetFinOF(cal.CalculDate(Item->FinProduction(), of->DureeFinalisation));
+    Item->SetFinOF(cal.CalculDate(Item->FinProduction(), DureePhase(of->DureeFinalisation)));
     if (Item->FinOF() < m) Item->SetFinOF(cal.CalculDate(m, 0));
     EcrireTraceFormat("Calcul fin OF = %f", Item->FinOF());
   } else if (etat == eoEnFinalisation) {
-    TDateTime fin = Item->FinProduction() + of->DureeFinalisation;
-    if (fin < m) fin = m;
+    TDateTime fin = Item->FinProduction() + DureePhase(of->DureeFinalisation);
+    if (!(fin >= m)) fin = m;
     Item->SetFinOF(fin);
   }
   ligne->ApresCalculOF(Item, bCalendrier, dtDebut);
@@ -392,7 +400,7 @@ bool TPlanningMoteur::EnchainerLigne(int iCodeLigne, bool bRetasser) {
   if (!p || !p->GetOFReel()) return false;
   TDateTime d0 = p->DebutOF();
   TUnOF* po = p->GetOFReel();
-  po->DureePreparation = DureePreparationOF(nullptr, p, iCodeLigne);
+  po->DureePreparation = DureePhase(DureePreparationOF(nullptr, p, iCodeLigne));
   CalculerOF(iCodeLigne, p, true, p->DebutProduction() - po->DureePreparation);
   NoterRepositionnement("Déplacement1 : OF=%s : début %f => %f", p, iCodeLigne, d0);
   const int n = NbOFLigne(iCodeLigne) - 1;
@@ -405,7 +413,7 @@ bool TPlanningMoteur::EnchainerLigne(int iCodeLigne, bool bRetasser) {
     TBaseOF* r = OFLigne(iCodeLigne, i - 1);
     TUnOF* go = g ? g->GetOFReel() : nullptr;
     if (!go) continue;
-    go->DureePreparation = DureePreparationOF(r, g, iCodeLigne);
+    go->DureePreparation = DureePhase(DureePreparationOF(r, g, iCodeLigne));
     if (f < m) f = m;
     if (go->Rang != 0) {
       CalculerOF(iCodeLigne, g, true, f);
@@ -426,16 +434,15 @@ bool TPlanningMoteur::EnchainerLigne(int iCodeLigne, bool bRetasser) {
   return bDeplace;
 }
 
-void TPlanningMoteur::Voisins(int iCodeLigne, const TBaseOF* Item, TBaseOF*& xPrec,
-                              TBaseOF*& xSuiv) const {
-  xPrec = nullptr;
-  xSuiv = nullptr;
+TPlanningMoteur::TVoisins TPlanningMoteur::Voisins(int iCodeLigne, const TBaseOF* Item) const {
+  TVoisins v;
   const TOFOrdonne* ordre = iCodeLigne < 0 ? nullptr : FListeOF->Ordre(iCodeLigne);
-  if (!ordre) return;
+  if (!ordre) return v;
   const int i = ordre->indexOf(const_cast<TBaseOF*>(Item));
-  if (i < 0) return;
-  if (i > 0) xPrec = ordre->at(i - 1);
-  if (i + 1 < ordre->size()) xSuiv = ordre->at(i + 1);
+  if (i < 0) return v;
+  if (i > 0) v.Prec = ordre->at(i - 1);
+  if (i + 1 < ordre->size()) v.Suiv = ordre->at(i + 1);
+  return v;
 }
 
 void TPlanningMoteur::FermerGroupe() {
@@ -459,118 +466,150 @@ int TPlanningMoteur::PlanifierOF(TBaseOF* Item, int iCodeLigne, TDateTime dtDate
       FermerGroupe();
     }
   };
-  if (!Item || (iCodeLigne >= 0 && !Ligne(iCodeLigne))) {
-    // Nothing to place, or a line that does not exist.
-    fermer();
-    if (OnChangementAffichage) OnChangementAffichage(this);
-    return Item ? 0 : -1;
-  }
-  TUnOF* of = Item->GetOFReel();
-  const int l = iCodeLigne < 0 ? -1 : iCodeLigne;
-
-  if (!FRestaurePosition && OnAvantPlanificationOF) {
-    bool bPeutPlanifier = true;
-    if (!gGardeEvenements) {
-      TGarde garde;
-      OnAvantPlanificationOF(this, of, bPeutPlanifier);
-    }
-    if (!bPeutPlanifier) {
+  const int l = iCodeLigne < 0 ? LigneAttente : iCodeLigne;
+  int iResultat = rpSansOF;
+  if (Item) {
+    if (!PlacementPossible(Item, l, dtDate)) {
+      iResultat = rpRefuse;
+    } else if (!AvantPlanificationAcceptee(Item->GetOFReel())) {
+      // Refused by the application: the order stays where it was and nothing follows.
       Repeindre();
       fermer();
-      return 0;
+      return rpRefuse;
+    } else {
+      DeplacerOF(Item, l, dtDate);
+      iResultat = rpPlanifie;
     }
-  }
-
-  if (l < 0)
-    of->EtatOF = eoPasPlannifie;
-  else if (of->EtatOF == eoPasPlannifie)
-    of->EtatOF = eoPlannifie;
-
-  OublierOFImageGlisser();
-  const int a = Item->CodeLigne < 0 ? -1 : Item->CodeLigne;
-  const TDateTime d0 = Item->DebutOF();
-  if (!FRestaurePosition) AvantPlanification(Item, l);
-
-  TBaseOF *precA = nullptr, *suivA = nullptr;
-  if (a != -1) Voisins(a, Item, precA, suivA);
-
-  if (of->EtatOF < eoEnPreparation) Item->SetDebutOF(dtDate);
-  if (of->EtatOF < eoEnCours) Item->SetDebutProduction(Item->DebutOF());
-
-  FListeOF->ChangerLigne(Item, l);
-
-  if (FMemo.Enregistrement()) {
-    Enregistrer(Item, a, d0, l);
-    if (a == l)
-      EcrireTraceFormat("Déplacement : OF=%s : début %f => %f", Numero(Item).constData(), d0,
-                        Item->DebutOF());
-    else
-      EcrireTraceFormat("Déplacement : OF=%s : ligne %d, début %f => ligne %d, début %f",
-                        Numero(Item).constData(), a, d0, l, Item->DebutOF());
-  }
-
-  if (l == -1 || a == -1) AttenteCalculerDefilement();
-
-  TBaseOF *precL = nullptr, *suivL = nullptr;
-  if (l != -1) Voisins(l, Item, precL, suivL);
-
-  if (a == -1) {
-    AttenteRepeindre();
-  } else {
-    if (precA) RecalculerTempsUnOF(a, precA->GetOFReel(), 1);
-    if (suivA) RecalculerTempsUnOF(a, suivA->GetOFReel(), 0);
-    if (l != a) {
-      if (precA || suivA) EnchainerLigne(a, false);
-      RepeindreLigne(a);
-    }
-  }
-
-  EffacerMarqueDepot();
-
-  if (l == -1) {
-    Item->SetDebutOF(0);
-    Item->SetDebutProduction(0);
-    Item->SetFinProduction(0);
-    Item->SetFinOF(0);
-    ApresPlanification(Item, l, dtDate);
-    if (a != -1) AttenteRepeindre();
-  } else {
-    if (of->EtatOF < eoEnPreparation) Item->SetDebutOF(dtDate - DureePreparationOF(precL, Item, l));
-    if (precL) RecalculerTempsUnOF(l, precL->GetOFReel(), 1);
-    RecalculerTempsUnOF(l, of, 2);
-    if (suivL) RecalculerTempsUnOF(l, suivL->GetOFReel(), 0);
-    ApresPlanification(Item, l, dtDate);
-    if (!FRestaurePosition) {
-      EnchainerLigne(l, false);
-      RepeindreLigne(l);
-    }
-  }
-
-  SetModifPlanning(true);
-  if (!FRestaurePosition) {
-    if (a == -1 || l == -1) AttenteOnPlanif();
-    if (a != -1 || l != -1) {
-      if (OnPlanif) OnPlanif(this);
-    }
-    TActionPlanif action = apRien;
-    if (l < 0) {
-      if (OnDeplanificationOF) OnDeplanificationOF(this, of, a, action);
-      if (action == apRecalculOF) RafraichirDisposition();
-    } else if (OnPlanificationOF && !gGardeEvenements) {
-      {
-        TGarde garde;
-        OnPlanificationOF(this, of, a, action);
-      }
-      if (action == apRecalculOF) {
-        EnchainerLigne(l, false);
-        RepeindreLigne(l);
-      }
-    }
-    Repeindre();
   }
   fermer();
   if (OnChangementAffichage) OnChangementAffichage(this);
-  return 1;
+  return iResultat;
+}
+
+bool TPlanningMoteur::PlacementPossible(TBaseOF* Item, int iCodeLigne, TDateTime dtDate) const {
+  if (iCodeLigne == LigneAttente) return true;  // the date is not used there
+  if (!Ligne(iCodeLigne)) return false;
+  if (DateHeure::DateValide(dtDate)) return true;
+  MsgErreur(QString::fromUtf8("Plannification de l'OF \"%1\" sur la ligne \"%2\" refusée : la date "
+                              "%3 n'est pas une date valide.")
+                .arg(Item->GetOFReel()->NumeroOF, Ligne(iCodeLigne)->Nom, QString::number(dtDate)));
+  return false;
+}
+
+bool TPlanningMoteur::AvantPlanificationAcceptee(TUnOF* xOF) {
+  bool bPeutPlanifier = true;
+  if (!FRestaurePosition && OnAvantPlanificationOF && !gGardeEvenements) {
+    TGarde garde;
+    OnAvantPlanificationOF(this, xOF, bPeutPlanifier);
+  }
+  return bPeutPlanifier;
+}
+
+void TPlanningMoteur::DeplacerOF(TBaseOF* Item, int iLigne, TDateTime dtDate) {
+  TUnOF* of = Item->GetOFReel();
+  MettreEtatPlanif(of, iLigne);
+  OublierOFImageGlisser();
+  const int iAncienne = Item->CodeLigne < 0 ? LigneAttente : Item->CodeLigne;
+  const TDateTime dtDebutAvant = Item->DebutOF();
+  if (!FRestaurePosition) AvantPlanification(Item, iLigne);
+  const TVoisins anciens = Voisins(iAncienne, Item);
+  ClasserSurLigne(Item, iAncienne, dtDebutAvant, iLigne, dtDate);
+  const TVoisins nouveaux = Voisins(iLigne, Item);
+  QuitterLigne(iAncienne, iLigne, anciens);
+  EffacerMarqueDepot();
+  if (iLigne == LigneAttente)
+    RemettreEnAttente(Item, iAncienne, dtDate);
+  else
+    RecalculerSurLigne(Item, iLigne, dtDate, nouveaux);
+  SetModifPlanning(true);
+  if (!FRestaurePosition) NotifierPlanification(of, iAncienne, iLigne);
+}
+
+void TPlanningMoteur::MettreEtatPlanif(TUnOF* xOF, int iLigne) {
+  if (iLigne == LigneAttente)
+    xOF->EtatOF = eoPasPlannifie;
+  else if (xOF->EtatOF == eoPasPlannifie)
+    xOF->EtatOF = eoPlannifie;
+}
+
+void TPlanningMoteur::ClasserSurLigne(TBaseOF* Item, int iAncienne, TDateTime dtDebutAvant,
+                                      int iLigne, TDateTime dtDate) {
+  // The date is the start of production of an order not started; the preparation is taken
+  // off once the predecessor on the new line is known.
+  const TUnOF* of = Item->GetOFReel();
+  if (of->EtatOF < eoEnPreparation) Item->SetDebutOF(dtDate);
+  if (of->EtatOF < eoEnCours) Item->SetDebutProduction(Item->DebutOF());
+  FListeOF->ChangerLigne(Item, iLigne);
+  if (FMemo.Enregistrement()) {
+    Enregistrer(Item, iAncienne, dtDebutAvant, iLigne);
+    if (iAncienne == iLigne)
+      EcrireTraceFormat("Déplacement : OF=%s : début %f => %f", Numero(Item).constData(),
+                        dtDebutAvant, Item->DebutOF());
+    else
+      EcrireTraceFormat("Déplacement : OF=%s : ligne %d, début %f => ligne %d, début %f",
+                        Numero(Item).constData(), iAncienne, dtDebutAvant, iLigne, Item->DebutOF());
+  }
+  if (iLigne == LigneAttente || iAncienne == LigneAttente) AttenteCalculerDefilement();
+}
+
+void TPlanningMoteur::QuitterLigne(int iAncienne, int iLigne, const TVoisins& anciens) {
+  if (iAncienne == LigneAttente) {
+    AttenteRepeindre();
+    return;
+  }
+  if (anciens.Prec) RecalculerTempsUnOF(iAncienne, anciens.Prec->GetOFReel(), mrPrecedent);
+  if (anciens.Suiv) RecalculerTempsUnOF(iAncienne, anciens.Suiv->GetOFReel(), mrSuivant);
+  if (iLigne != iAncienne) {
+    // The gap left behind closes up.
+    if (anciens.Prec || anciens.Suiv) EnchainerLigne(iAncienne, false);
+    RepeindreLigne(iAncienne);
+  }
+}
+
+void TPlanningMoteur::RemettreEnAttente(TBaseOF* Item, int iAncienne, TDateTime dtDate) {
+  Item->SetDebutOF(0);
+  Item->SetDebutProduction(0);
+  Item->SetFinProduction(0);
+  Item->SetFinOF(0);
+  ApresPlanification(Item, LigneAttente, dtDate);
+  if (iAncienne != LigneAttente) AttenteRepeindre();
+}
+
+void TPlanningMoteur::RecalculerSurLigne(TBaseOF* Item, int iLigne, TDateTime dtDate,
+                                         const TVoisins& voisins) {
+  TUnOF* of = Item->GetOFReel();
+  if (of->EtatOF < eoEnPreparation)
+    Item->SetDebutOF(dtDate - DureePhase(DureePreparationOF(voisins.Prec, Item, iLigne)));
+  if (voisins.Prec) RecalculerTempsUnOF(iLigne, voisins.Prec->GetOFReel(), mrPrecedent);
+  RecalculerTempsUnOF(iLigne, of, mrDeplace);
+  if (voisins.Suiv) RecalculerTempsUnOF(iLigne, voisins.Suiv->GetOFReel(), mrSuivant);
+  ApresPlanification(Item, iLigne, dtDate);
+  if (!FRestaurePosition) {
+    EnchainerLigne(iLigne, false);
+    RepeindreLigne(iLigne);
+  }
+}
+
+void TPlanningMoteur::NotifierPlanification(TUnOF* xOF, int iAncienne, int iLigne) {
+  if (iAncienne == LigneAttente || iLigne == LigneAttente) AttenteOnPlanif();
+  if (iAncienne != LigneAttente || iLigne != LigneAttente) {
+    if (OnPlanif) OnPlanif(this);
+  }
+  TActionPlanif action = apRien;
+  if (iLigne == LigneAttente) {
+    if (OnDeplanificationOF) OnDeplanificationOF(this, xOF, iAncienne, action);
+    if (action == apRecalculOF) RafraichirDisposition();
+  } else if (OnPlanificationOF && !gGardeEvenements) {
+    {
+      TGarde garde;
+      OnPlanificationOF(this, xOF, iAncienne, action);
+    }
+    if (action == apRecalculOF) {
+      EnchainerLigne(iLigne, false);
+      RepeindreLigne(iLigne);
+    }
+  }
+  Repeindre();
 }
 
 int TPlanningMoteur::RetasserLignes(int iLigne, bool bDepuisMaintenant) {
@@ -616,7 +655,7 @@ bool TPlanningMoteur::RecalculerTempsLigne(int iCodeLigne) {
   if (!ordre) return false;
   const TOFOrdonne copie = *ordre;
   for (TBaseOF* item : copie)
-    if (item && item->GetOFReel()) RecalculerTempsUnOF(iCodeLigne, item->GetOFReel(), 2);
+    if (item && item->GetOFReel()) RecalculerTempsUnOF(iCodeLigne, item->GetOFReel(), mrDeplace);
   return true;
 }
 
@@ -630,7 +669,7 @@ bool TPlanningMoteur::CalculerPlage() {
     if (d > 0 && d < debut) debut = d;
     if (f > 0 && f > fin) fin = f;
   }
-  const TDateTime plafond = DateHeure::Aujourdhui() + 3660;
+  const TDateTime plafond = DateHeure::Aujourdhui() + TCalendrier::HorizonCalcul;
   if (fin > plafond) fin = plafond;
   const TDateTime ancienDebut = FPlageDebut, ancienneFin = FPlageFin;
   TDateTime nouvelleFin;
@@ -667,23 +706,23 @@ double TPlanningMoteur::DureeLibre(int iCodeLigne, TDateTime dtFin, TDateTime dt
 
 int TPlanningMoteur::ChercherOFBloquant(int iCodeLigne, TBaseOF*& Item, TDateTime dtDate) const {
   Item = nullptr;
-  if (iCodeLigne < 0) return 0;
+  if (iCodeLigne < 0) return obAucun;
   const TOFOrdonne* ordre = FListeOF->Ordre(iCodeLigne);
-  if (!ordre) return 0;
+  if (!ordre) return obAucun;
   for (TBaseOF* x : *ordre) {
     if (!x || x->DebutOF() <= dtDate) continue;
     const TUnOF* of = x->GetOFReel();
     if (!of) continue;
     if (of->EnCours()) {
       Item = x;
-      return 1;
+      return obEnCours;
     }
     if (of->Verrouille()) {
       Item = x;
-      return 2;
+      return obVerrouille;
     }
   }
-  return 0;
+  return obAucun;
 }
 
 bool TPlanningMoteur::PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dtDate) {
@@ -692,12 +731,12 @@ bool TPlanningMoteur::PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dt
   TBaseOF* bloquant = nullptr;
   const int r = ChercherOFBloquant(iCodeLigne, bloquant, dtDate);
   bool bAccepte = true;
-  if (r == 1) {
+  if (r == obEnCours) {
     bAccepte = false;
     MessageBip(QString::fromUtf8("Impossible de plannifier un OF avant un OF vérrouillé (en cours)\r\n"
                                  "Remarque : OF verrouillé = %1")
                    .arg(bloquant->GetOFReel()->NumeroOF));
-  } else if (r == 2 && bloquant) {
+  } else if (r == obVerrouille && bloquant) {
     const TUnOF* of = Item->GetOFReel();
     if (of && of->DureeProduction() + of->DureeFinalisation >
                   DureeLibre(iCodeLigne, bloquant->DebutOF(), dtDate))
@@ -732,9 +771,9 @@ bool TPlanningMoteur::PeutCommencerPlanif() {
 
 void TPlanningMoteur::MessageInterdiction(int iCode, TUnOF* xOF, QString& chMessage) {
   switch (iCode) {
-    case 0: chMessage = QStringLiteral("Plannification interdite : en lecture seule"); break;
-    case 1: chMessage = QString::fromUtf8("Plannification interdite : cet OF est verrouillé"); break;
-    case 2: chMessage = QString::fromUtf8("Plannification interdite : cet OF n'est pas validé"); break;
+    case inLectureSeule: chMessage = QStringLiteral("Plannification interdite : en lecture seule"); break;
+    case inVerrouille: chMessage = QString::fromUtf8("Plannification interdite : cet OF est verrouillé"); break;
+    case inNonValide: chMessage = QString::fromUtf8("Plannification interdite : cet OF n'est pas validé"); break;
     default: chMessage = QStringLiteral("Plannification interdite"); break;
   }
   if (OnMessageErreur) OnMessageErreur(this, xOF, iCode, chMessage);
@@ -795,7 +834,7 @@ bool TPlanningMoteur::AnnulerDerniereModif() {
     const int niveau = FMemo.Niveau();
     TMemoPosition pos;
     bool bPris = false;
-    int ligneAvant = -1;
+    int ligneAvant = LigneAttente;
     while (FMemo.Depiler(niveau, true, pos)) {
       bResultat = true;
       bPris = true;

@@ -122,18 +122,21 @@ class TPlanningMoteur {
   virtual void CalculerOF(int iCodeLigne, TBaseOF* Item, bool bCalendrier, TDateTime dtDebut);
   virtual void RecalculerOF(int iCodeLigne, TBaseOF* Item, TDateTime dtDebut);
   virtual bool EnchainerLigne(int iCodeLigne, bool bRetasser);
+  // A TResultatPlanif. A line that does not exist, or a date that is not valid on a line,
+  // is refused.
   virtual int PlanifierOF(TBaseOF* Item, int iCodeLigne, TDateTime dtDate);
   int Retasser(int iLigne, bool bDepuisMaintenant);
   int RetasserImbrique(int iLigne, bool bDepuisMaintenant);
   bool RecalculerTempsLigne(int iCodeLigne);
   bool CalculerPlage();
   double DureeLibre(int iCodeLigne, TDateTime dtFin, TDateTime dtDebut) const;
+  // A TOFBloquant.
   int ChercherOFBloquant(int iCodeLigne, TBaseOF*& Item, TDateTime dtDate) const;
   // Places an order dropped on a line at a date, unless an order already started stands
   // after that date (refused, or confirmed by the user). True when it was placed.
   bool PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dtDate);
   bool PeutCommencerPlanif();
-  // Text of a refused drag (0 read-only, 1 locked, 2 not validated), as the application
+  // Text of a refused drag (iCode a TInterdiction), as the application
   // may reword it through OnMessageErreur.
   virtual void MessageInterdiction(int iCode, TUnOF* xOF, QString& chMessage);
 
@@ -146,6 +149,7 @@ class TPlanningMoteur {
   virtual TDateTime DureeFinalisationOF(TBaseOF* xOF, TBaseOF* xOFSuivant, int iCodeLigne) { return 0; }
   virtual bool PeutPlanifierOF(TUnOF* xOF) { return true; }
   virtual void AvantPlanification(TBaseOF* xOF, int iCodeLigne) {}
+  // iMode is a TModeRecalcul.
   virtual int RecalculerTempsUnOF(int iCodeLigne, TUnOF* xOF, int iMode) { return 0; }
   virtual TUnOF* OFLie(TUnOF* xOF, bool bSuivant, bool bSurPlanning) { return nullptr; }
   virtual TColor CouleurCadre(TBaseOF* Item);
@@ -179,7 +183,26 @@ class TPlanningMoteur {
   void NoterRepositionnement(const char* chFormat, TBaseOF* Item, int iCodeLigne,
                              TDateTime dtDebutAvant);
   int RetasserLignes(int iLigne, bool bDepuisMaintenant);
-  void Voisins(int iCodeLigne, const TBaseOF* Item, TBaseOF*& xPrec, TBaseOF*& xSuiv) const;
+
+  // The items before and after an item in a line's ordering (none in the waiting zone).
+  struct TVoisins {
+    TBaseOF* Prec = nullptr;
+    TBaseOF* Suiv = nullptr;
+  };
+  TVoisins Voisins(int iCodeLigne, const TBaseOF* Item) const;
+
+  // The steps of PlanifierOF.
+  // A placement needs an existing line and a valid date; a bad date is told to the user.
+  bool PlacementPossible(TBaseOF* Item, int iCodeLigne, TDateTime dtDate) const;
+  bool AvantPlanificationAcceptee(TUnOF* xOF);
+  void DeplacerOF(TBaseOF* Item, int iLigne, TDateTime dtDate);
+  void MettreEtatPlanif(TUnOF* xOF, int iLigne);
+  void ClasserSurLigne(TBaseOF* Item, int iAncienne, TDateTime dtDebutAvant, int iLigne,
+                       TDateTime dtDate);
+  void QuitterLigne(int iAncienne, int iLigne, const TVoisins& anciens);
+  void RemettreEnAttente(TBaseOF* Item, int iAncienne, TDateTime dtDate);
+  void RecalculerSurLigne(TBaseOF* Item, int iLigne, TDateTime dtDate, const TVoisins& voisins);
+  void NotifierPlanification(TUnOF* xOF, int iAncienne, int iLigne);
 
   // Closes the move group of one user action; a group that recorded nothing is dropped,
   // so that undo never offers a group that would restore nothing.
