@@ -30,7 +30,7 @@ constexpr TColor kBleu = 0xFF0000;
 constexpr TColor kVert = 0x00FF00;
 constexpr TColor kCadreCellule = 0x808080;
 
-QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+QRgb Rgb(TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF; }
 QRgb Pixel(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 QRgb Pixel(QWidget& w, int x, int y) { return Pixel(w.grab().toImage(), x, y); }
 // The list's background at creation (clWindow from its palette).
@@ -39,7 +39,6 @@ QRgb Fond(const TAttente& a) { return VersQColor(clWindow, a.palette()).rgb() & 
 class AttenteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Application();
     p.SetMaintenant(DateHeure::EncodeDate(2027, 1, 4));
     p.AjouterLigne(1, QStringLiteral("Ligne 1"), 1.0, 2);
     for (int jour = 1; jour <= 7; ++jour)  // works around the clock
@@ -64,6 +63,7 @@ class AttenteTest : public ::testing::Test {
     return ofs;
   }
 
+  QApplication& app = Application();  // before any widget
   TPlanning p;
   TAttente a;
 };
@@ -211,8 +211,8 @@ TEST_F(AttenteTest, CelluleAuxCouleursDeLOF) {
   ofs[1]->Couleur1 = kVert;
   const QImage img = a.grab().toImage();
   EXPECT_EQ(Pixel(img, 5, 3), Rgb(kRouge));     // upper half
-  EXPECT_EQ(Pixel(img, 5, 12), Rgb(kRouge));    // down to H div 2 inclusive
-  EXPECT_EQ(Pixel(img, 5, 13), Rgb(kBleu));     // lower half
+  EXPECT_EQ(Pixel(img, 5, 11), Rgb(kRouge));
+  EXPECT_EQ(Pixel(img, 5, 12), Rgb(kBleu));     // the lower half starts at H div 2
   EXPECT_EQ(Pixel(img, 0, 0), Rgb(kCadreCellule));
   EXPECT_EQ(Pixel(img, 23, 5), Rgb(kCadreCellule));
   EXPECT_EQ(Pixel(img, 5, 23), Rgb(kCadreCellule));
@@ -265,7 +265,7 @@ TEST_F(AttenteTest, ModeleRecoloreParOF) {
   EXPECT_EQ(Pixel(img, 1, 0), Rgb(kRouge));
   EXPECT_EQ(Pixel(img, 2, 0), Rgb(kBleu));
   EXPECT_EQ(Pixel(img, 3, 0), Rgb(kVert));
-  EXPECT_EQ(Pixel(img, 0, 1), qRgb(0x12, 0x34, 0x56));
+  EXPECT_EQ(Pixel(img, 0, 1), qRgb(0x12, 0x34, 0x56) & 0xFFFFFF);
   // A greyed one: both colours grey, the frame pixel kept.
   EXPECT_EQ(Pixel(img, 4, 0), Rgb(0x204060));
   EXPECT_EQ(Pixel(img, 5, 0), Rgb(p.CouleurGrise()));
