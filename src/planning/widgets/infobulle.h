@@ -41,6 +41,9 @@ class TInfoBulle : public QWidget {
   void Armer(int iCodeInterne, const QString& chLegende);
   void Cacher();
 
+  // The timer of the current phase (tests read its interval).
+  const QTimer& Minuterie() const { return FMinuterie; }
+
   // The text actually drawn: the caption first while Ctrl is held.
   QString TexteAffiche() const;
 

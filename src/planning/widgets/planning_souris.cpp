@@ -411,3 +411,8 @@ void TPlanning::InfoBulleEtat(TUnOF* xOF, int iOption, QString& S) {
        QStringLiteral("Verrouille") + sep +
        (xOF->Verrouille() ? QStringLiteral("oui") : QStringLiteral("non"));
 }
+
+void TPlanning::SetGestionInfoBulle(bool b) {
+  FGestionInfoBulle = b;
+  if (!b && SourisExiste()) Souris().InfoBulle->Cacher();
+}
