@@ -2,6 +2,7 @@
 // the automatic range and the refusal of drops before started orders.
 
 #include <QTemporaryDir>
+#include <limits>
 
 #include "fixture.h"
 #include "planning/core/trace.h"
@@ -409,11 +410,11 @@ TEST_F(Ordonnancement, DureeLibreEtOFBloquant) {
   EXPECT_NEAR(p.DureeLibre(10, Jour(1, 8), Jour(0, 20)), 4 * H, Ms);  // night skipped
   EXPECT_EQ(p.DureeLibre(-1, Jour(1, 8), Jour(0, 20)), 0);
   TBaseOF* b = nullptr;
-  EXPECT_EQ(p.ChercherOFBloquant(10, b, Jour(0, 9)), 1);
+  EXPECT_EQ(p.ChercherOFBloquant(10, b, Jour(0, 9)), obEnCours);
   EXPECT_EQ(b, lance);
-  EXPECT_EQ(p.ChercherOFBloquant(10, b, Jour(0, 15)), 0);
+  EXPECT_EQ(p.ChercherOFBloquant(10, b, Jour(0, 15)), obAucun);
   EXPECT_EQ(b, nullptr);
-  EXPECT_EQ(p.ChercherOFBloquant(-1, b, Jour(0, 9)), 0);
+  EXPECT_EQ(p.ChercherOFBloquant(LigneAttente, b, Jour(0, 9)), obAucun);
 }
 
 TEST_F(Ordonnancement, DepotAvantUnOFEnCoursRefuse) {
@@ -464,6 +465,109 @@ TEST_F(Placement, RecalculerTempsLigne) {
   EXPECT_TRUE(p.RecalculerTempsLigne(10));
   EXPECT_EQ(p.journal, (QStringList{"RecalculerTempsUnOF 10 OF1 2", "RecalculerTempsUnOF 10 OF2 2"}));
   EXPECT_FALSE(p.RecalculerTempsLigne(-1));
+}
+
+
+// ---- Rates and dates that no line can carry ------------------------------------------------
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The four dates of an order stand in order, as numbers, within ten years of its start.
+void VerifierDatesEnOrdre(const TBaseOF* of) {
+  const TDateTime d[] = {of->DebutOF(), of->DebutProduction(), of->FinProduction(), of->FinOF()};
+  for (TDateTime x : d) EXPECT_TRUE(DateValide(x)) << x;
+  EXPECT_LE(d[0], d[1]);
+  EXPECT_LE(d[1], d[2]);
+  EXPECT_LE(d[2], d[3]);
+  EXPECT_LE(d[3] - d[0], TCalendrier::HorizonCalcul + 7);
+}
+
+struct CasCadence {
+  const char* nom;
+  double cadence;
+  bool bBornee;  // the production runs into the ten-year horizon, which is told once
+};
+
+class CadenceAberrante : public PlanningTest,
+                         public ::testing::WithParamInterface<CasCadence> {};
+
+// A rate of 1e-300 pieces an hour made the production last for ever and PlanifierOF never
+// returned; a negative rate made the order end before it started.
+TEST_P(CadenceAberrante, PlanifierOFSeTermineEtLesDatesRestentEnOrdre) {
+  const CasCadence& cas = GetParam();
+  TUnOF* of = Poser(LigneAttente, 1, 0, 10);
+  of->DureePreparation = H;
+  of->DureeFinalisation = H;
+  TUnOF* suivant = Poser(10, 2, Jour(0, 12), 1);
+  p.AjouterLigne(10, QStringLiteral("A"), cas.cadence, 2);
+  int r = rpRefuse;
+  SeTermine([&] { r = p.PlanifierOF(of, 10, Jour(0, 8)); });
+  EXPECT_EQ(r, rpPlanifie);
+  VerifierDatesEnOrdre(of);
+  VerifierDatesEnOrdre(suivant);
+  EXPECT_GE(suivant->DebutOF(), of->FinOF());
+  if (cas.bBornee) {
+    EXPECT_EQ(of->FinProduction(), of->DebutProduction() + TCalendrier::HorizonCalcul);
+    EXPECT_EQ(messages.Textes(),
+              QStringList{QString::fromUtf8(
+                  "Erreur : calcul au-delà de dix ans dans CalculDate (ligne=\"A\") à partir du "
+                  "14/12/2026 08:00 ; il s'arrête au 21/12/2036 08:00.")});
+  } else {
+    EXPECT_TRUE(messages.Messages().isEmpty()) << messages.Textes().join('|').toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cadences, CadenceAberrante,
+    ::testing::Values(CasCadence{"infime_1e300", 1e-300, true},
+                      CasCadence{"plus_petit_double", 5e-324, true},
+                      CasCadence{"nulle", 0.0, false}, CasCadence{"moins_zero", -0.0, false},
+                      CasCadence{"negative", -60.0, false},
+                      CasCadence{"moins_infinie", -kInf, false},
+                      CasCadence{"pas_un_nombre", kNaN, false},
+                      CasCadence{"infinie", kInf, false}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A preparation or a finalisation below nothing takes no time: the phases never run backwards.
+TEST_F(Placement, PhasesNegativesNeFontPasFinirAvantLeDebut) {
+  p.preparation = -0.5;
+  TUnOF* premier = Poser(10, 1, Jour(0, 8), 2);
+  premier->DureeFinalisation = -0.5;
+  TUnOF* of = Poser(LigneAttente, 2, 0, 1);
+  of->DureeFinalisation = -3;
+  EXPECT_EQ(p.PlanifierOF(of, 10, Jour(0, 10)), rpPlanifie);
+  VerifierDatesEnOrdre(premier);
+  VerifierDatesEnOrdre(of);
+  EXPECT_NEAR(of->DebutOF(), Jour(0, 10), Ms);
+  EXPECT_NEAR(of->FinOF(), Jour(0, 11), Ms);
+  EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+// A date that is not a date cannot place an order on a line: refused with a word, the order
+// left where it was. On the waiting zone the date is not used.
+TEST_F(Ordonnancement, PlanifierOFAUneDateInvalideRefuse) {
+  TUnOF* enPlace = Poser(10, 1, Jour(0, 8), 2);
+  TUnOF* attente = Poser(LigneAttente, 2, 0, 1);
+  const TDateTime debut = enPlace->DebutOF(), fin = enPlace->FinOF();
+  for (double date : {kNaN, kInf, -kInf, 1e300, -1e300, DateMax}) {
+    messages.Effacer();
+    EXPECT_EQ(p.PlanifierOF(attente, 20, date), rpRefuse) << date;
+    EXPECT_EQ(attente->CodeLigne, LigneAttente);
+    EXPECT_EQ(attente->EtatOF, eoPlannifie);  // as it was given
+    EXPECT_EQ(p.PlanifierOF(enPlace, 10, date), rpRefuse) << date;
+    EXPECT_EQ(enPlace->CodeLigne, 10);
+    EXPECT_EQ(enPlace->DebutOF(), debut);
+    EXPECT_EQ(enPlace->FinOF(), fin);
+    EXPECT_EQ(messages.Textes(TReponseurScripte::TGenre::Erreur).size(), 2) << date;
+  }
+  EXPECT_EQ(messages.Textes().first(),
+            QString::fromUtf8("Plannification de l'OF \"OF2\" sur la ligne \"B\" refusée : la date "
+                              "2.95847e+06 n'est pas une date valide."));
+  EXPECT_FALSE(p.PeutAnnuler());
+  EXPECT_EQ(p.PlanifierOF(enPlace, LigneAttente, kNaN), rpPlanifie);
+  EXPECT_EQ(enPlace->CodeLigne, LigneAttente);
+  EXPECT_EQ(enPlace->FinOF(), 0);
 }
 
 }  // namespace
