@@ -129,9 +129,11 @@ bool TCleRegistre::operator==(const TCleRegistre& autre) const {
   while (!aComparer.empty()) {
     const auto [a, b] = aComparer.back();
     aComparer.pop_back();
-    if (a->FNom != b->FNom || a->FValeurs != b->FValeurs || a->FSousCles.size() != b->FSousCles.size())
+    if (a->FNom != b->FNom || a->FValeurs != b->FValeurs ||
+        a->FSousCles.size() != b->FSousCles.size())
       return false;
-    for (auto i = a->FSousCles.begin(), j = b->FSousCles.begin(); i != a->FSousCles.end(); ++i, ++j) {
+    for (auto i = a->FSousCles.begin(), j = b->FSousCles.begin(); i != a->FSousCles.end();
+         ++i, ++j) {
       if (i->first != j->first) return false;
       aComparer.emplace_back(i->second.get(), j->second.get());
     }
@@ -179,7 +181,8 @@ std::optional<TRefusRegistre> Valeurs(const TCleRegistre& cle) {
   return std::nullopt;
 }
 
-std::optional<TRefusRegistre> DansCle(const QStringList& chemin, std::optional<TRefusRegistre> refus) {
+std::optional<TRefusRegistre> DansCle(const QStringList& chemin,
+                                      std::optional<TRefusRegistre> refus) {
   if (refus) {
     QString nom = chemin.join(QLatin1Char('\\'));
     if (nom.size() > 200) nom = nom.left(200) + QStringLiteral("…");
@@ -201,7 +204,8 @@ bool PaireCoupee(const QString& ch) {
 }
 
 std::optional<TRefusRegistre> NomCle(const QString& chNom) {
-  if (chNom.isEmpty()) return Refus(TCodeErreurRegistre::ecInvalide, QStringLiteral("nom de clé vide"));
+  if (chNom.isEmpty())
+    return Refus(TCodeErreurRegistre::ecInvalide, QStringLiteral("nom de clé vide"));
   if (chNom.size() > LimitesRegistre::NomCle)
     return Refus(TCodeErreurRegistre::ecTropLong,
                  QStringLiteral("nom de clé trop long (%1 caractères, %2 au plus)")
@@ -232,13 +236,15 @@ std::optional<TRefusRegistre> Texte(const QString& chNomValeur, const QString& c
                      .arg(LimitesRegistre::Texte));
   // A registry text ends at its first NUL: what follows would be lost on the way back.
   if (chTexte.contains(QChar(0)))
-    return Refus(TCodeErreurRegistre::ecInvalide,
-                 QStringLiteral("valeur %1 avec un caractère nul, où un texte du registre s'arrête")
-                     .arg(Cite(chNomValeur)));
+    return Refus(
+        TCodeErreurRegistre::ecInvalide,
+        QStringLiteral("valeur %1 avec un caractère nul (un texte du registre s'arrête au premier)")
+            .arg(Cite(chNomValeur)));
   if (PaireCoupee(chTexte))
-    return Refus(TCodeErreurRegistre::ecInvalide,
-                 QStringLiteral("valeur %1 avec un caractère coupé en deux (moitié de paire UTF-16)")
-                     .arg(Cite(chNomValeur)));
+    return Refus(
+        TCodeErreurRegistre::ecInvalide,
+        QStringLiteral("valeur %1 avec un caractère coupé en deux (moitié de paire UTF-16)")
+            .arg(Cite(chNomValeur)));
   return std::nullopt;
 }
 
@@ -261,8 +267,9 @@ std::optional<TRefusRegistre> Chemin(const QStringList& chemin) {
 
 std::optional<TRefusRegistre> Arbre(const TArbreRegistre& arbre) {
   if (!arbre.NomsValeurs().isEmpty())
-    return Refus(TCodeErreurRegistre::ecInvalide,
-                 QStringLiteral("valeur %1 hors de toute racine").arg(Cite(arbre.NomsValeurs().first())));
+    return Refus(
+        TCodeErreurRegistre::ecInvalide,
+        QStringLiteral("valeur %1 hors de toute racine").arg(Cite(arbre.NomsValeurs().first())));
   // Depth first; the stack holds the key being checked and its ancestors, root first.
   struct TNiveau {
     const TCleRegistre* Cle;

@@ -61,8 +61,8 @@ int LigneFautive(const QByteArray& corps, QStringDecoder::Encoding encodage) {
   int iLigne = 1;
   qsizetype iDebut = 0;
   for (qsizetype i = 0; i + iLargeur <= corps.size(); i += iLargeur) {
-    const bool bSaut = corps[i + iPoidsFaible] == '\n' &&
-                       (iLargeur == 1 || corps[i + 1 - iPoidsFaible] == '\0');
+    const bool bSaut =
+        corps[i + iPoidsFaible] == '\n' && (iLargeur == 1 || corps[i + 1 - iPoidsFaible] == '\0');
     if (!bSaut) continue;
     if (!DecodeSansFaute(corps.mid(iDebut, i - iDebut), encodage)) return iLigne;
     ++iLigne;
@@ -72,7 +72,8 @@ int LigneFautive(const QByteArray& corps, QStringDecoder::Encoding encodage) {
 }
 
 QString DecodeTexte(const QByteArray& octets, const QString& chFichier) {
-  auto strict = [&](QStringDecoder::Encoding encodage, qsizetype iSaut, const char* nom) -> QString {
+  auto strict = [&](QStringDecoder::Encoding encodage, qsizetype iSaut,
+                    const char* nom) -> QString {
     const QByteArray corps = octets.mid(iSaut);
     if (encodage != QStringDecoder::Utf8 && corps.size() % 2 != 0)
       Echec(TCodeErreurRegistre::ecEncodage, chFichier, LigneFautive(corps, encodage),
@@ -410,7 +411,8 @@ QByteArray Ecrit(const TArbreRegistre& arbre) {
   auto empileSousCles = [&](const TCleRegistre& parent, const QString& chChemin) {
     const QList<const TCleRegistre*> sousCles = parent.SousCles();
     for (auto it = sousCles.crbegin(); it != sousCles.crend(); ++it)
-      pile.push_back({*it, chChemin.isEmpty() ? (*it)->Nom() : chChemin + QLatin1Char('\\') + (*it)->Nom()});
+      pile.push_back(
+          {*it, chChemin.isEmpty() ? (*it)->Nom() : chChemin + QLatin1Char('\\') + (*it)->Nom()});
   };
   empileSousCles(arbre, QString());
   while (!pile.empty()) {

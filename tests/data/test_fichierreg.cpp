@@ -118,10 +118,12 @@ TEST(FichierReg, FichiersFautifs) {
       {"octet nul en ligne 2", v4 + QByteArray("[A\0]\r\n", 7), TCodeErreurRegistre::ecEncodage, 2},
       {"UTF-16 tronqué", Utf16("Windows Registry Editor Version 5.00\r\n").chopped(1),
        TCodeErreurRegistre::ecEncodage, 1},
-      {"UTF-16 tronqué en ligne 3", Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"").chopped(1),
+      {"UTF-16 tronqué en ligne 3",
+       Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"").chopped(1),
        TCodeErreurRegistre::ecEncodage, 3},
-      {"UTF-16 demi-caractère", Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"=\"") +
-                                    QByteArray("\x00\xD8", 2) + Utf16("\"\r\n").mid(2),
+      {"UTF-16 demi-caractère",
+       Utf16("Windows Registry Editor Version 5.00\r\n[A]\r\n\"a\"=\"") +
+           QByteArray("\x00\xD8", 2) + Utf16("\"\r\n").mid(2),
        TCodeErreurRegistre::ecEncodage, 3},
       {"UTF-16 grand-boutiste demi-caractère",
        QByteArray("\xFE\xFF\0R\0E\0G\0E\0D\0I\0T\0004\0\r\0\n\0[\0A\0]\0\n\xDC\0\0\n", 32),
@@ -139,7 +141,8 @@ TEST(FichierReg, FichiersFautifs) {
        TCodeErreurRegistre::ecEncodage, 3},
       {"clé à 513 niveaux", v4 + "[HKEY_CURRENT_USER" + QByteArray("\\a").repeated(513) + "]\r\n",
        TCodeErreurRegistre::ecTropLong, 2},
-      {"retour chariot seul dans un nom", cle + "\"a\rb\"=\"x\"\r\n", TCodeErreurRegistre::ecInvalide, 3},
+      {"retour chariot seul dans un nom", cle + "\"a\rb\"=\"x\"\r\n",
+       TCodeErreurRegistre::ecInvalide, 3},
       {"caractère de contrôle dans une clé", v4 + "[HKEY_CURRENT_USER\\a\x01z]\r\n",
        TCodeErreurRegistre::ecInvalide, 2},
       {"caractère nul dans un texte",
@@ -175,7 +178,8 @@ TEST(FichierReg, AllerRetour) {
   // syntax only at the start of a section.
   const QStringList finsDeNom = {"a", "a ", QStringLiteral("a\u00A0"), "a\t", " a", "-a", "a]"};
   for (const QString& nom : finsDeNom)
-    arbre.Cree({"HKEY_CURRENT_USER", "Blancs", nom}).EcritValeur("v", TValeurRegistre::DeTexte(nom));
+    arbre.Cree({"HKEY_CURRENT_USER", "Blancs", nom})
+        .EcritValeur("v", TValeurRegistre::DeTexte(nom));
   cle.EcritValeur("Emoji", TValeurRegistre::DeTexte(QStringLiteral("fin \U0001F600")));
   arbre.Cree({"HKEY_USERS"});  // an empty root
   QStringList profonde = {"HKEY_CURRENT_USER"};
@@ -196,7 +200,8 @@ TEST(FichierReg, CheminsProfondsEcritsUneFois) {
     chemin.append(QString(LimitesRegistre::NomCle, QChar(u'a' + i % 26)));
   arbre.Cree(chemin).EcritValeur("x", TValeurRegistre::DeEntier(1));
   const QByteArray octets = FichierReg::Ecrit(arbre);
-  EXPECT_LT(octets.size(), 2 * 2 * LimitesRegistre::Profondeur * (LimitesRegistre::NomCle + 1) + 1000);
+  EXPECT_LT(octets.size(),
+            2 * 2 * LimitesRegistre::Profondeur * (LimitesRegistre::NomCle + 1) + 1000);
   EXPECT_TRUE(Lit(octets) == arbre);
 }
 

@@ -212,7 +212,8 @@ TEST_F(Registre, EcrituresQueLeFichierNeRendraitPasSontRefusees) {
        TCodeErreurRegistre::ecInvalide},
       {"chemin sans racine", [&](TRegistre& r) { r.CreeCle("Software\\Autre"); },
        TCodeErreurRegistre::ecInvalide},
-      {"513 niveaux", [&](TRegistre& r) { r.CreeCle(tropProfonde); }, TCodeErreurRegistre::ecTropLong},
+      {"513 niveaux", [&](TRegistre& r) { r.CreeCle(tropProfonde); },
+       TCodeErreurRegistre::ecTropLong},
       {"valeur au-dessus des racines",
        [&](TRegistre& r) {
          r.Modifie([](TArbreRegistre& a) { a.EcritValeur("x", TValeurRegistre::DeEntier(1)); });
@@ -224,10 +225,14 @@ TEST_F(Registre, EcrituresQueLeFichierNeRendraitPasSontRefusees) {
        },
        TCodeErreurRegistre::ecInvalide},
       {"nom de clé vide",
-       [&](TRegistre& r) { r.Modifie([](TArbreRegistre& a) { a.Cree({"HKEY_CURRENT_USER", ""}); }); },
+       [&](TRegistre& r) {
+         r.Modifie([](TArbreRegistre& a) { a.Cree({"HKEY_CURRENT_USER", ""}); });
+       },
        TCodeErreurRegistre::ecInvalide},
       {"racine en minuscules",
-       [&](TRegistre& r) { r.Modifie([](TArbreRegistre& a) { a.Cree({"hkey_users", "x"}); }); },
+       [&](TRegistre& r) { r.Modifie([](TArbreRegistre& a) {
+                             a.Cree({"hkey_users", "x"});
+                           }); },
        TCodeErreurRegistre::ecInvalide},
   };
   TRegistre r(FFichier);

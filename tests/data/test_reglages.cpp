@@ -200,9 +200,9 @@ TEST_F(Reglage, ImportTropProfondRefuseEtNomme) {
   const QByteArray avant = ContenuStore();
   // A few kilobytes of nested keys used to grow the store to megabytes, and deeper to crash
   // the writer.
-  const QString profond = EcritFichier(
-      "profond.reg", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software" + QByteArray("\\ab").repeated(2000) +
-                         "]\r\n\"x\"=dword:2\r\n");
+  const QString profond =
+      EcritFichier("profond.reg", "REGEDIT4\r\n[HKEY_CURRENT_USER\\Software" +
+                                      QByteArray("\\ab").repeated(2000) + "]\r\n\"x\"=dword:2\r\n");
   try {
     ImporteFichierReg(profond, true);
     ADD_FAILURE();
