@@ -1,5 +1,10 @@
 // The in-memory model: orders, lines, per-line orderings, the waiting zone and ghosts.
 
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "base/erreur.h"
 #include "fixture.h"
 
@@ -318,44 +323,75 @@ TEST_F(ModeleLigne, ViderRemetToutAZero) {
   EXPECT_GT(of->CodeInterne(), 2);
 }
 
-TEST(Modele, CopierOFRecopieLesChamps) {
+// Every field CopierOF carries, each given a value that differs from a new order's, and read
+// back as text so that one table holds numbers, dates, colours and texts.
+struct ChampCopie {
+  const char* nom;
+  std::function<void(TUnOF&)> remplir;
+  std::function<QString(const TUnOF&)> lire;
+};
+
+#define CHAMP(nom, valeur) \
+  ChampCopie{#nom, [](TUnOF& o) { o.nom = valeur; }, [](const TUnOF& o) { return QVariant(o.nom).toString(); }}
+#define CHAMP_ACCES(nom, valeur)                                 \
+  ChampCopie{#nom, [](TUnOF& o) { o.Set##nom(valeur); },         \
+             [](const TUnOF& o) { return QVariant(o.nom()).toString(); }}
+
+const std::vector<ChampCopie>& ChampsCopies() {
+  static const std::vector<ChampCopie> champs = {
+      CHAMP(CleOF, 4),
+      CHAMP_ACCES(DebutOF, 46371.25),
+      CHAMP_ACCES(DebutProduction, 46371.5),
+      CHAMP_ACCES(FinProduction, 46372.75),
+      CHAMP_ACCES(FinOF, 46373.125),
+      CHAMP_ACCES(Quantite, 50),
+      CHAMP(DureePreparation, 0.1),
+      CHAMP(DureeFinalisation, 0.2),
+      CHAMP(CadenceOF, 7.5),
+      CHAMP(TypeFrequenceOF, std::uint8_t{2}),
+      CHAMP(NbLignesSup, std::uint8_t{1}),
+      CHAMP(DateAuPlusTard, 46400.0),
+      CHAMP(DateAuPlusTot, 46300.0),
+      CHAMP(Couleur2, clGreen),
+      CHAMP(Couleur1, clRed),
+      CHAMP(NumeroOF, QStringLiteral("N4")),
+      CHAMP(RefProduit, QStringLiteral("REF-9")),
+      CHAMP(PlanifLigne, 8),
+      CHAMP(NumeroOperation, 30),
+      CHAMP(CodeProduit, 77),
+      CHAMP(CodeGroupeLigne, 5),
+      CHAMP(IDProduit, QStringLiteral("ID-1")),
+      CHAMP(RefClient, QStringLiteral("C")),
+      CHAMP(LibClient, QString::fromUtf8("Société Générale des Tôles")),
+      CHAMP(Valide, false),
+      CHAMP_ACCES(CouleurCadreOF, clBlue),
+      CHAMP(QtRealise, 12),
+  };
+  return champs;
+}
+#undef CHAMP
+#undef CHAMP_ACCES
+
+// The drag preview is built from this copy: a field left behind shows the wrong order.
+TEST(Modele, CopierOFRecopieChaqueChamp) {
   TPlanningMoteur p;
-  TUnOF src;
-  src.CleOF = 4;
-  src.NumeroOF = "N4";
-  src.SetDebutOF(1);
-  src.SetDebutProduction(2);
-  src.SetFinProduction(3);
-  src.SetFinOF(4);
-  src.SetQuantite(50);
-  src.DureePreparation = 0.1;
-  src.DureeFinalisation = 0.2;
-  src.CadenceOF = 7;
-  src.NbLignesSup = 1;
-  src.DateAuPlusTard = 100;
-  src.Couleur1 = clRed;
-  src.RefClient = "C";
-  src.Valide = false;
-  src.SetCouleurCadreOF(clBlue);
-  src.QtRealise = 12;
-  src.PlanifLigne = 8;
-  TUnOF* dest = nullptr;
-  p.CopierOF(&src, dest);
-  ASSERT_NE(dest, nullptr);
-  std::unique_ptr<TUnOF> garde(dest);
-  EXPECT_EQ(dest->CleOF, 4);
-  EXPECT_EQ(dest->NumeroOF, "N4");
-  EXPECT_EQ(dest->DebutOF(), 1);
-  EXPECT_EQ(dest->FinOF(), 4);
-  EXPECT_EQ(dest->Quantite(), 50);
-  EXPECT_EQ(dest->DureeFinalisation, 0.2);
-  EXPECT_EQ(dest->NbLignesSup, 1);
-  EXPECT_EQ(dest->Couleur1, clRed);
-  EXPECT_EQ(dest->RefClient, "C");
-  EXPECT_FALSE(dest->Valide);
-  EXPECT_EQ(dest->CouleurCadreOF(), clBlue);
-  EXPECT_EQ(dest->QtRealise, 12);
-  EXPECT_EQ(dest->PlanifLigne, 8);
+  TUnOF neuf, src;
+  for (const ChampCopie& c : ChampsCopies()) {
+    c.remplir(src);
+    ASSERT_NE(c.lire(src), c.lire(neuf)) << c.nom << " : valeur de test égale au défaut";
+  }
+  TUnOF* nouveau = nullptr;
+  p.CopierOF(&src, nouveau);  // created by the factory
+  ASSERT_NE(nouveau, nullptr);
+  std::unique_ptr<TUnOF> garde(nouveau);
+  TUnOF existant;
+  TUnOF* dest = &existant;
+  p.CopierOF(&src, dest);  // into an order that exists
+  EXPECT_EQ(dest, &existant);
+  for (const ChampCopie& c : ChampsCopies()) {
+    EXPECT_EQ(c.lire(*nouveau), c.lire(src)) << c.nom;
+    EXPECT_EQ(c.lire(existant), c.lire(src)) << c.nom;
+  }
 }
 
 }  // namespace
