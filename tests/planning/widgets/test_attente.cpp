@@ -374,4 +374,152 @@ TEST_F(AttenteTest, ClicDroitEtDoubleClic) {
   EXPECT_EQ(double_, ofs[0]);
 }
 
+
+// ---- Drags between the list and the chart, with real mouse events -------------------------
+
+// A chart of one line working around the clock, Monday to Saturday over its time area, with
+// its waiting list below it in one window.
+class GlisserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fenetre.resize(800, 360);
+    p->setGeometry(0, 0, 800, 300);
+    a->setGeometry(0, 300, 800, 60);
+    a->SetPlanning(p);
+    p->SetMaintenant(Lundi() - 7);
+    p->AjouterLigne(1, QStringLiteral("Ligne 1"), 1.0, 2);
+    for (int jour = 1; jour <= 7; ++jour) p->AjouterCalendrier(1, jour, 0, 100, clWhite, 0, 1);
+    p->SetPlageDebut(Lundi());
+    p->SetPlageFin(Lundi() + 5);
+    fenetre.show();
+    fenetre.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre));
+    QTest::mouseMove(&fenetre, {1, 1});
+  }
+  void TearDown() override {
+    EXPECT_EQ(Souris().Etat, TEtatSouris::Repos);
+    EXPECT_FALSE(Souris().Image->GlisserEnCours());
+  }
+
+  static TDateTime Lundi() { return DateHeure::EncodeDate(2027, 1, 4); }
+  TUnOF* NouvelOF(int cle, int heures) {
+    TUnOF* of = p->CreerOF();
+    of->CleOF = cle;
+    of->NumeroOF = QStringLiteral("OF%1").arg(cle);
+    of->SetQuantite(heures);
+    return of;
+  }
+  // A point of the chart in the list's coordinates (the list holds the mouse after a press).
+  QPoint DepuisListe(QPoint ptPlanning) const { return a->mapFrom(&fenetre, p->mapTo(&fenetre, ptPlanning)); }
+  QPoint DepuisPlanning(QPoint ptListe) const { return p->mapFrom(&fenetre, a->mapTo(&fenetre, ptListe)); }
+  QPoint PointLigne(TDateTime dt) const {
+    return {p->DateToX(dt), PlanningDim::HauteurEntete + int(p->Ligne(1)->Haut + p->HauteurRang() / 2)};
+  }
+
+  QApplication& app = Application();
+  QWidget fenetre;
+  TPlanning* p = new TPlanning(&fenetre);
+  TAttente* a = new TAttente(&fenetre);
+};
+
+TEST_F(GlisserTest, DeLaListeSurUneLigneEnUnGroupeAnnulable) {
+  TUnOF* of = NouvelOF(1, 2);
+  p->AjouterOF(of, -1);
+  ASSERT_EQ(a->OFSousSouris(5, 5), of);
+  const QPoint vers = PointLigne(Lundi() + 1 + 10 * DateHeure::UneHeure);
+  const TDateTime dtDepot = p->XToDate(vers.x());
+
+  QTest::mousePress(a, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Souris().Etat, TEtatSouris::Appuye);
+  QTest::mouseMove(a, QPoint(9, 9));
+  EXPECT_TRUE(Souris().Image->GlisserEnCours());
+  EXPECT_EQ(Souris().Image->parentWidget(), a);  // a cell over its own list
+  EXPECT_EQ(Souris().Image->Mode, TModeImage::SurAttente);
+  EXPECT_EQ(Souris().Image->size(), QSize(24, 24));
+  QTest::mouseMove(a, DepuisListe(vers + QPoint(0, -30)));
+  QTest::mouseMove(a, DepuisListe(vers));
+  EXPECT_EQ(Souris().Image->parentWidget(), p);
+  EXPECT_EQ(Souris().Image->Mode, TModeImage::SurPlanning);
+  EXPECT_TRUE(Souris().Image->isVisible());
+  QTest::mouseRelease(a, Qt::LeftButton, {}, DepuisListe(vers));
+
+  EXPECT_EQ(of->CodeLigne, 1);
+  EXPECT_NEAR(of->DebutOF(), dtDepot, 1e-6);
+  EXPECT_NEAR(of->FinOF(), dtDepot + 2 * DateHeure::UneHeure, 1e-6);
+  EXPECT_EQ(a->NbOFAttente(), 0);
+  EXPECT_EQ(a->OFSousSouris(5, 5), nullptr);
+  ASSERT_TRUE(p->PeutAnnuler());
+  TReponseurScripte reponseur;
+  reponseur.RepondreOui();  // "Annuler les dernières modifications ?"
+  EXPECT_TRUE(p->AnnulerDerniereModif());
+  EXPECT_EQ(of->CodeLigne, -1);
+  EXPECT_FALSE(p->PeutAnnuler());  // one group for the whole drag
+  EXPECT_EQ(a->OFSousSouris(5, 5), of);
+}
+
+TEST_F(GlisserTest, DUneLigneVersLaListe) {
+  TUnOF* of = NouvelOF(1, 4);
+  of->EtatOF = eoPlannifie;
+  of->SetDebutOF(Lundi() + 8 * DateHeure::UneHeure);
+  p->AjouterOF(of, 1);
+  p->AjouterOF(NouvelOF(2, 1), -1);
+  int nbPlanif = 0;
+  a->OnPlanif = [&](TAttente*) { ++nbPlanif; };
+  const QPoint de = PointLigne(Lundi() + 10 * DateHeure::UneHeure);
+  const QPoint vers = DepuisPlanning(QPoint(40, 10));
+
+  QTest::mousePress(p, Qt::LeftButton, {}, de);
+  QTest::mouseMove(p, de + QPoint(5, 0));
+  ASSERT_TRUE(Souris().Image->GlisserEnCours());
+  QTest::mouseMove(p, vers);
+  TOFAffichage* image = Souris().Image;
+  EXPECT_EQ(image->parentWidget(), a);
+  EXPECT_EQ(image->Mode, TModeImage::SurAttente);
+  EXPECT_EQ(image->pos(), QPoint(38, 8));
+  EXPECT_TRUE(image->isVisible());
+  QTest::mouseRelease(p, Qt::LeftButton, {}, vers);
+
+  EXPECT_EQ(of->CodeLigne, -1);
+  EXPECT_EQ(of->DebutOF(), 0);
+  EXPECT_EQ(of->FinOF(), 0);
+  EXPECT_EQ(a->NbOFAttente(), 2);
+  EXPECT_EQ(nbPlanif, 1);
+  EXPECT_EQ(a->OFSousSouris(5, 5), of);  // "OF1" sorts before "OF2"
+}
+
+// A planning that keeps its orders on their lines.
+class TPlanningSansRetour : public TPlanning {
+ public:
+  using TPlanning::TPlanning;
+  bool PeutDeplanifier(TUnOF*) override { return false; }
+};
+
+TEST_F(GlisserTest, LaListeRefuseCeQueLePlanningGarde) {
+  auto* garde = new TPlanningSansRetour(&fenetre);
+  garde->setGeometry(p->geometry());
+  delete p;
+  p = garde;
+  a->SetPlanning(p);
+  p->AjouterLigne(1, QStringLiteral("Ligne 1"), 1.0, 2);
+  for (int jour = 1; jour <= 7; ++jour) p->AjouterCalendrier(1, jour, 0, 100, clWhite, 0, 1);
+  p->SetPlageDebut(Lundi());
+  p->SetPlageFin(Lundi() + 5);
+  p->show();
+  TUnOF* of = NouvelOF(1, 4);
+  of->EtatOF = eoPlannifie;
+  of->SetDebutOF(Lundi() + 8 * DateHeure::UneHeure);
+  p->AjouterOF(of, 1);
+  const TDateTime debut = of->DebutOF();
+  const QPoint de = PointLigne(Lundi() + 10 * DateHeure::UneHeure);
+  const QPoint vers = DepuisPlanning(QPoint(40, 10));
+
+  QTest::mousePress(p, Qt::LeftButton, {}, de);
+  QTest::mouseMove(p, de + QPoint(5, 0));
+  QTest::mouseMove(p, vers);
+  EXPECT_FALSE(Souris().Image->isVisible());
+  QTest::mouseRelease(p, Qt::LeftButton, {}, vers);
+  EXPECT_EQ(of->CodeLigne, 1);
+  EXPECT_EQ(of->DebutOF(), debut);
+}
+
 }  // namespace
