@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "../core/fixture.h"
+#include "planning/widgets/attente.h"
 #include "planning/widgets/infobulle.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/ofaffichage.h"
@@ -134,6 +135,37 @@ TEST_F(SourisTest, GlisserUnOFSurUneAutreLigneLeReplaceEnUnGroupeAnnulable) {
   EXPECT_NEAR(of->DebutOF(), Jour(0, 8), Ms);
 }
 
+TEST_F(SourisTest, UnOFEnAttenteGlisseDeLaListeSurUneLigne) {
+  TAttente attente;
+  attente.SetPlanning(&p);
+  attente.setGeometry(0, 450, 120, 48);
+  attente.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&attente));
+  TUnOF* of = NouvelOF(p, 1, QStringLiteral("OF1"), 2);
+  p.AjouterOF(of, -1);
+  ASSERT_EQ(attente.OFSousSouris(5, 5), of);
+
+  // The list keeps the mouse while the button is held: every point is given in its
+  // coordinates, wherever the pointer is.
+  const QPoint cible = Point(20, Jour(1, 10));
+  const QPoint versCible = attente.mapFromGlobal(p.mapToGlobal(cible));
+  QTest::mousePress(&attente, Qt::LeftButton, {}, {5, 5});
+  QTest::mouseMove(&attente, {9, 9});
+  ASSERT_TRUE(Souris().Image->GlisserEnCours());
+  QTest::mouseMove(&attente, versCible);
+  EXPECT_EQ(Souris().Image->parentWidget(), &p);
+  EXPECT_TRUE(Souris().Image->isVisible());
+  EXPECT_EQ(Souris().Image->width(), p.DureeToLargeur(2 * H));
+  QTest::mouseRelease(&attente, Qt::LeftButton, {}, versCible);
+
+  EXPECT_EQ(of->CodeLigne, 20);
+  EXPECT_EQ(of->EtatOF, eoPlannifie);
+  EXPECT_NEAR(of->DebutOF(), p.XToDate(cible.x()), Ms);
+  EXPECT_EQ(p.MemoPositions().Niveau(), 1);
+  EXPECT_EQ(attente.NbOFAttente(), 0);
+  EXPECT_TRUE(messages.Textes().isEmpty());
+}
+
 TEST_F(SourisTest, LaPreparationDemandeeParLeVoisinAvanceLeDebutDeLImage) {
   struct TPlanningPrepare : TPlanning {
     TDateTime DureePreparationOF(TBaseOF* xPrec, TBaseOF*, int) override { return xPrec ? H : 0; }
@@ -183,6 +215,8 @@ struct CasRefus {
   std::uint8_t etat;
   const char* message;  // nullptr: the drag is allowed
 };
+
+void PrintTo(const CasRefus& c, std::ostream* os) { *os << c.nom; }
 
 class RefusGlisser : public SourisTest, public ::testing::WithParamInterface<CasRefus> {};
 
@@ -282,6 +316,8 @@ struct CasFin {
   const char* nom;
   std::function<void(SourisTest&, TPlanning&)> interrompre;
 };
+
+void PrintTo(const CasFin& c, std::ostream* os) { *os << c.nom; }
 
 class FinSansDepot : public SourisTest, public ::testing::WithParamInterface<CasFin> {};
 
