@@ -92,6 +92,8 @@ class SourisTest : public AppliPrete, public PlanningTestDe<TPlanning> {
 
 TEST_F(SourisTest, GlisserUnOFSurUneAutreLigneLeReplaceEnUnGroupeAnnulable) {
   TUnOF* of = Poser(10, 1, Jour(0, 8), 2);
+  of->Couleur1 = 0x0000FF;  // red
+  of->Couleur2 = 0xFF0000;  // blue
   const QPoint de = Point(10, Jour(0, 9));
   const QPoint vers = Point(20, Jour(1, 10));
   const TDateTime dtDepot = p.XToDate(vers.x());
@@ -115,6 +117,10 @@ TEST_F(SourisTest, GlisserUnOFSurUneAutreLigneLeReplaceEnUnGroupeAnnulable) {
   EXPECT_NEAR(image->Apercu()->FinOF(), dtDepot + 2 * H, Ms);
   EXPECT_EQ(image->width(), p.DureeToLargeur(2 * H));
   EXPECT_EQ(p.EtiquetteInfo()->text(), QString::fromUtf8("OF OF1 : survol de la ligne B (accepté)"));
+  // The image is the order's bar: its two colours in the upper and lower halves.
+  const QImage rendu = image->grab().toImage();
+  EXPECT_EQ(rendu.pixelColor(rendu.width() / 2, rendu.height() / 4), QColor(Qt::red));
+  EXPECT_EQ(rendu.pixelColor(rendu.width() / 2, rendu.height() * 3 / 4), QColor(Qt::blue));
   EXPECT_NEAR(p.DateMarqueurDepot(), dtDepot, Ms);
   QTest::mouseRelease(&p, Qt::LeftButton, {}, vers);
 
@@ -510,6 +516,11 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   EXPECT_TRUE(bulle->Minuterie().isActive());
   const QPoint curseur = QCursor::pos();
   EXPECT_EQ(bulle->pos(), curseur + QPoint(5, 5));
+  // With Ctrl held the order's key comes first.
+  QTest::keyPress(&p, Qt::Key_Control, Qt::ControlModifier);
+  EXPECT_EQ(bulle->TexteAffiche(), QStringLiteral("Code OF : 1\n\r") + attendu);
+  QTest::keyRelease(&p, Qt::Key_Control, Qt::NoModifier);
+  EXPECT_EQ(bulle->TexteAffiche(), attendu);
 
   // The pointer reaching the tooltip hides it.
   QMouseEvent surBulle(QEvent::MouseMove, QPointF(3, 3), bulle->mapToGlobal(QPointF(3, 3)),
