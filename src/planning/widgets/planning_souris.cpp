@@ -21,8 +21,8 @@ namespace {
 
 // Pixels the view moves while the drag image waits over the line names or the scroll bar.
 constexpr int PasDefilementGlisser = 20;
-// A vertical step asks for one sub-row when its delta passes this.
-constexpr int UnRangVersLeBas = 11;
+// A vertical step delta that asks for exactly one sub-row (the step rule wants more than 10).
+constexpr int UnRang = 11;
 
 // Long texts are cut in the tooltip so that it stays on the screen.
 QString Tronquer(const QString& s) { return s.size() < 61 ? s : s.left(60) + QStringLiteral("..."); }
@@ -106,7 +106,7 @@ void TPlanning::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint pt = e->position().toPoint();
   if (e->button() == Qt::LeftButton) {
     if (souris.Image->Planning() == this) souris.Image->SetOFPointe(nullptr);
-    if (souris.Etat != TEtatSouris::Glisse) souris.Etat = TEtatSouris::Repos;
+    souris.Etat = TEtatSouris::Repos;
     QWidget::mouseReleaseEvent(e);
     return;
   }
@@ -264,7 +264,6 @@ bool TPlanning::DragOver(TOFAffichage* Source, int X, int Y) {
       of->DureeFinalisation = DureeFinalisationOF(of, suivant, l->Code);
       MarqueurDepot(precedent && precedent->FinOF() > dImage ? precedent->FinOF() : dImage);
       PlacerImage(Source, l, X, D);
-      Source->move(Source->x(), haut);
       souris.Etat = TEtatSouris::Glisse;
       souris.DepuisAttente = false;
     } else {
@@ -274,11 +273,11 @@ bool TPlanning::DragOver(TOFAffichage* Source, int X, int Y) {
     EtiquetteInfo()->clear();
     // Holding the image at an edge brings the hidden part of the plan towards it.
     switch (zone) {
-      case zsBandeBas: DefilerVertical(UnRangVersLeBas); break;
+      case zsBandeBas: DefilerVertical(UnRang); break;
       case zsNomsLignes: DefilerHorizontal(-PasDefilementGlisser); break;
       case zsBarreVerticale: DefilerHorizontal(PasDefilementGlisser); break;
       case zsEntete:
-        if (!souris.DepuisAttente) DefilerVertical(-UnRangVersLeBas);
+        if (!souris.DepuisAttente) DefilerVertical(-UnRang);
         break;
       default: break;
     }
