@@ -34,9 +34,10 @@ struct TBanc {
   std::unique_ptr<TPlanning> Planning;
 };
 
+std::map<std::pair<int, int>, std::unique_ptr<TBanc>> gBancs;
+
 TBanc& Banc(int nbLignes, int nbOFParLigne) {
-  static std::map<std::pair<int, int>, std::unique_ptr<TBanc>> bancs;
-  auto& b = bancs[{nbLignes, nbOFParLigne}];
+  auto& b = gBancs[{nbLignes, nbOFParLigne}];
   if (b) return *b;
   Application();
   b = std::make_unique<TBanc>();
@@ -105,13 +106,35 @@ void BM_SurvolGlisser(benchmark::State& state) {
   const int y = PlanningDim::HauteurEntete + int(p.LigneIndex(0)->Haut) + 5;
   const int debut = p.LargeurNomMachine() + 20, fin = p.width() - 40;
   int x = debut;
+  long acceptes = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(p.DragOver(image, x, y));
+    acceptes += p.DragOver(image, x, y);
     x = x + 7 > fin ? debut : x + 7;
   }
   image->SetOFPointe(nullptr);
+  // A refused step lays nothing out: measuring those would flatter the figure.
+  if (acceptes < long(state.iterations())) state.SkipWithError("survol refusé");
   souris.Etat = TEtatSouris::Repos;
   Etiqueter(state, p, "cible < 2 ms");
+}
+
+// What the full repaint spends its time on: the same repaint without the bar texts, then
+// also without the calendars.
+void BM_RepeinteDecomposee(benchmark::State& state) {
+  TPlanning& p = *Banc(200, 50).Planning;
+  const bool textes = state.range(0) >= 1, calendriers = state.range(0) >= 2;
+  p.SetAffichageSurOFSup(textes ? aoNumeroOF : aoRien);
+  p.SetAffichageSurOFInf(textes ? aoRefProduit : aoRien);
+  p.SetAfficherCalendrier(calendriers);
+  for (auto _ : state) {
+    p.Repeindre();
+    p.repaint();
+  }
+  p.SetAffichageSurOFSup(aoNumeroOF);
+  p.SetAffichageSurOFInf(aoRefProduit);
+  p.SetAfficherCalendrier(true);
+  state.SetLabel(std::string(textes ? "avec textes" : "sans textes") +
+                 (calendriers ? ", avec calendriers" : ", sans calendriers"));
 }
 
 void Tailles(benchmark::internal::Benchmark* b) {
@@ -121,7 +144,16 @@ void Tailles(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_RepeinteComplete)->Apply(Tailles);
 BENCHMARK(BM_DefilementPage)->Apply(Tailles);
 BENCHMARK(BM_SurvolGlisser)->Apply(Tailles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepeinteDecomposee)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  // The charts go before the application they were made in.
+  gBancs.clear();
+  benchmark::Shutdown();
+  return 0;
+}
