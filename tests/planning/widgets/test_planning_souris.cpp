@@ -393,6 +393,36 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+TEST_F(SourisTest, UnPlanningDetruitPendantLeGlisserLibereLaSouris) {
+  p.hide();
+  auto* q = new TPlanning;
+  q->SetMaintenant(Lundi() - 7);
+  q->AjouterLigne(10, QStringLiteral("A"), 1.0, 2);
+  SemaineDeuxEquipes(*q, 10);
+  q->SetPlageDebut(Lundi());
+  q->SetPlageFin(Lundi() + 5);
+  q->resize(800, 400);
+  q->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(q));
+  TUnOF* of = NouvelOF(*q, 1, QStringLiteral("OF1"), 2);
+  of->SetDebutOF(Jour(0, 8));
+  q->AjouterOF(of, 10);
+  const QPoint de(q->DateToX(Jour(0, 9)), HauteurEntete + static_cast<int>(q->HauteurRang() / 2));
+  QTest::mousePress(q, Qt::LeftButton, {}, de);
+  QTest::mouseMove(q, de + QPoint(30, 0));
+  ASSERT_TRUE(Souris().Image->GlisserEnCours());
+  ASSERT_EQ(Souris().Image->parentWidget(), q);
+
+  delete q;
+  EXPECT_FALSE(Souris().Image->GlisserEnCours());
+  EXPECT_EQ(Souris().Image->parentWidget(), nullptr);
+  EXPECT_EQ(Souris().Image->Planning(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  // The held button of the test's mouse is let go where nothing listens.
+  QWidget ailleurs;
+  QTest::mouseRelease(&ailleurs, Qt::LeftButton, {}, {1, 1});
+}
+
 TEST_F(SourisTest, LImageAuDessusDeLEnteteFaitRemonterDUnRangParSurvol) {
   // Thirty more lines than fit: the vertical bar scrolls.
   p.SetHauteurLigneAuto(false);
