@@ -96,6 +96,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // The waiting list and the chart point at each other (planning_attente.cpp).
   TAttente* Attente() const;
   void SetAttente(TAttente* x);
+  // The engine re-sorts the waiting zone; the list on screen must show the new order.
+  void SetTriAttente(int i) { TPlanningMoteur::SetTriAttente(i); AttenteRepeindre(); }
   // The waiting list scrolls to its first order matching the search.
   void AttenteAllerSurRecherche();
 

@@ -303,6 +303,27 @@ TEST_F(AttenteTest, LeTriDeLaZoneDAttenteSeVoit) {
   EXPECT_EQ(Pixel(a, 53, 3), Rgb(kVert));
 }
 
+// Counts the paints a widget receives.
+struct CompteurPeintures : QObject {
+  int n = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    n += e->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+TEST_F(AttenteTest, UnChangementDeTriRepeintLaListeAffichee) {
+  Remplir(3);
+  a.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&a));
+  QApplication::processEvents();
+  CompteurPeintures compteur;
+  a.installEventFilter(&compteur);
+  p.SetTriAttente(2);
+  QApplication::processEvents();
+  EXPECT_GT(compteur.n, 0);
+}
+
 TEST_F(AttenteTest, AllerSurRechercheMontreLeRangDuPremierOFTrouve) {
   std::vector<TUnOF*> ofs = Remplir(20);
   ASSERT_EQ(a.BarreDefilement()->Max(), 3);
