@@ -343,8 +343,8 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
     bool bPeriode = false;
     int efficacite = 0;
     TDateTime debut = d;
+    // Without weekly slots the time between special periods reports motif 1: not painted.
     const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
-    if (idx < 0) break;  // no weekly slot: nothing is painted
     TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
     if (fin <= debut) fin = DateHeure::Int(debut) + 1;
     if (fin > plageFin) fin = plageFin;

@@ -1,0 +1,266 @@
+// Painting of the chart, checked on the rendered image at known pixels.
+//
+// The fixture: 8 days over the 736 pixels of an 800-pixel chart (92 pixels a day, the time
+// area starting at x = 50), one line of 237 pixels under the 48-pixel scale, "now" on day 4
+// (x = 418). The order runs preparation 46001-46001.5 (x 142-188), production to 46002.5
+// (x 280), finalisation to 46003 (x 326).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+
+#include "base/reponseurscripte.h"
+#include "base/widgets/couleurs.h"
+#include "planning/core/unof.h"
+#include "planning/widgets/planning.h"
+
+namespace {
+
+QApplication& Appli() {
+  static int argc = 1;
+  static char nom[] = "test";
+  static char* argv[] = {nom, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+QColor Rvb(TColor c) { return QColor(VersQColor(c).rgb()); }
+
+class PlanningDessin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Appli();
+    p = std::make_unique<TPlanning>();
+    p->SetPlageDebut(46000);
+    p->SetPlageFin(46008);
+    p->SetMaintenant(46004);
+    p->SetHachure(false);
+    p->AjouterLigne(1, "L1", 1, 3);
+    of = p->CreerOF();
+    p->AjouterOF(of, 1);
+    of->SetDebutOF(46001);
+    of->SetDebutProduction(46001.5);
+    of->SetFinProduction(46002.5);
+    of->SetFinOF(46003);
+    of->NumeroOF = "A1";
+    of->Couleur1 = clRed;
+    of->Couleur2 = clBlue;
+    p->resize(800, 300);
+    p->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(p.get()));
+  }
+  QImage Rendu() {
+    p->Repeindre();
+    QImage img(p->size(), QImage::Format_RGB32);
+    p->render(&img);
+    return img;
+  }
+  // A pixel of the chart area (y from the top of the first line).
+  static QColor Pixel(const QImage& img, int x, int y) { return img.pixelColor(x, 48 + y); }
+
+  std::unique_ptr<TPlanning> p;
+  TUnOF* of = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlanningDessin, TroisPhasesDuneBarre) {
+  ASSERT_DOUBLE_EQ(p->HauteurRang(), 237.0);
+  const QImage img = Rendu();
+  EXPECT_EQ(Pixel(img, 165, 100), QColor(128, 128, 128)) << "preparation: lightened black";
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(clRed)) << "production, upper half";
+  EXPECT_EQ(Pixel(img, 230, 200), Rvb(clBlue)) << "production, lower half";
+  EXPECT_EQ(Pixel(img, 300, 100), QColor(192, 192, 192)) << "finalisation: lightened grey";
+  // The phases are a half-height band; production takes the whole row less the border.
+  EXPECT_EQ(Pixel(img, 165, 30), Rvb(p->CouleurPasse()));
+  EXPECT_EQ(Pixel(img, 230, 4), Rvb(clRed));
+}
+
+TEST_F(PlanningDessin, FondsPasseFuturEtLigneMaintenant) {
+  const QImage img = Rendu();
+  EXPECT_EQ(p->PosLigneMaintenant(), 418);
+  EXPECT_EQ(Pixel(img, 400, 120), Rvb(p->CouleurPasse()));
+  EXPECT_EQ(Pixel(img, 440, 120), QColor(VersQColor(clWindow, p->palette()).rgb()));
+  EXPECT_EQ(Pixel(img, 418, 120), Rvb(clRed)) << "now line across the line";
+  EXPECT_EQ(img.pixelColor(418, 40), Rvb(clRed)) << "and across the scale";
+  EXPECT_EQ(img.pixelColor(20, 48 + 120), QColor(VersQColor(clBtnFace, p->palette()).rgb()))
+      << "name cell";
+}
+
+TEST_F(PlanningDessin, OFNonCorrespondantGriseOuCache) {
+  p->Rechercher(crNumeroOF, "Z9");
+  QImage img = Rendu();
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(p->CouleurGrise()));
+  EXPECT_EQ(Pixel(img, 230, 200), Rvb(p->CouleurGrise()));
+  EXPECT_EQ(Pixel(img, 165, 100), Rvb(p->CouleurGrise()));
+  p->SetGriserAutresOF(false);
+  img = Rendu();
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(p->CouleurPasse())) << "not drawn at all";
+  p->Rechercher(crNumeroOF, "A1");
+  img = Rendu();
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(clRed));
+}
+
+TEST_F(PlanningDessin, CadresRetardAvanceEtClos) {
+  struct Cas {
+    const char* nom;
+    TDateTime auPlusTot, auPlusTard;
+  };
+  const Cas cas[] = {
+      {"en retard", 0, 46002},
+      {"en avance, testé d'abord", 46002, 46002},
+  };
+  p->SetCouleurOFRetard(clLime);
+  p->SetCouleurOFAvance(clFuchsia);
+  for (const Cas& c : cas) {
+    of->DateAuPlusTot = c.auPlusTot;
+    of->DateAuPlusTard = c.auPlusTard;
+    const QImage img = Rendu();
+    const QColor attendu = Rvb(c.auPlusTot > of->DebutOF() ? clFuchsia : clLime);
+    // Production zone: x 188..279, top T = 3 (border 2): frame rows 3 and 4.
+    EXPECT_EQ(Pixel(img, 230, 3), attendu) << c.nom;
+    EXPECT_EQ(Pixel(img, 230, 4), attendu) << c.nom << ": double frame";
+    EXPECT_EQ(Pixel(img, 230, 5), Rvb(clRed)) << c.nom;
+    EXPECT_EQ(Pixel(img, 189, 100), attendu) << c.nom << ": left side";
+  }
+  of->EtatOF = eoTermine;
+  QImage img = Rendu();
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(p->CouleurClos())) << "closed: one colour";
+  EXPECT_EQ(Pixel(img, 230, 3), Rvb(p->CouleurClos())) << "closed: no frame";
+  p->Rechercher(crVerrouille, "");
+  img = Rendu();
+  EXPECT_EQ(Pixel(img, 230, 50), Rvb(clRed)) << "closed and found: red";
+}
+
+TEST_F(PlanningDessin, HachureDunCreneauFerme) {
+  // A closed special period on day 5 (future): horizontal lines of blue every 4 rows.
+  p->AjouterCalendrierParticulier(1, 0, 46005, 46006, clBlue, 2, 3);
+  p->SetAfficherCalendrier(true);
+  p->SetHachure(true);
+  QImage img = Rendu();
+  const QColor fond = QColor(VersQColor(clWindow, p->palette()).rgb());
+  for (int y : {88, 92, 96}) EXPECT_EQ(img.pixelColor(550, y), Rvb(clBlue)) << y;
+  for (int y : {89, 90, 91}) EXPECT_EQ(img.pixelColor(550, y), fond) << y;
+  EXPECT_EQ(Pixel(img, 480, 90), fond) << "outside the period";
+  EXPECT_TRUE(p->MotifDefini(3));
+  // Without hatching the period is its colour lightened.
+  p->SetHachure(false);
+  img = Rendu();
+  EXPECT_EQ(Pixel(img, 550, 41), QColor(128, 128, 255));
+}
+
+TEST_F(PlanningDessin, MotifsDesEtats) {
+  // Motif 1 is never painted; a state above 20 shares the pattern of state 20; the first
+  // definition of a state wins.
+  p->DefinirMotifCalendrier(25, 6, clLime);
+  EXPECT_TRUE(p->MotifDefini(20));
+  p->DefinirMotifCalendrier(20, 2, clRed);
+  p->AjouterCalendrierParticulier(1, 0, 46005, 46006, clBlue, 3, 30);
+  p->AjouterCalendrierParticulier(1, 0, 46006, 46007, clBlue, 1, 4);
+  p->SetAfficherCalendrier(true);
+  p->SetHachure(true);
+  const QImage img = Rendu();
+  const QColor fond = QColor(VersQColor(clWindow, p->palette()).rgb());
+  // Grid (motif 6) in lime: rows and columns that are multiples of 4 (image coordinates).
+  EXPECT_EQ(img.pixelColor(552, 48 + 41), Rvb(clLime));
+  EXPECT_EQ(img.pixelColor(553, 48 + 40), Rvb(clLime));
+  EXPECT_EQ(img.pixelColor(553, 48 + 41), fond);
+  EXPECT_EQ(img.pixelColor(600 + 20, 48 + 40), fond) << "motif 1: not painted";
+}
+
+TEST_F(PlanningDessin, TextesDesBarresEtListeDesChoix) {
+  of->RefProduit = "REF";
+  of->SetQuantite(42);
+  QString s = "avant";
+  p->SetAffichageSurOFSup(aoQuantite);
+  p->TexteSurOFSup(of, s);
+  EXPECT_EQ(s, "42");
+  p->SetAffichageSurOFInf(aoEtatOF);
+  p->TexteSurOFInf(of, s);
+  EXPECT_EQ(s, TexteEtatOF(eoPasPlannifie));
+  p->SetAffichageSurOFInf(9);
+  s = "garde";
+  p->TexteSurOFInf(of, s);
+  EXPECT_EQ(s, "garde");
+  QStringList l{"x"};
+  p->ListeAffichageSurOF(l);
+  EXPECT_EQ(l, (QStringList{"0=Rien", "1=Numéro d'OF", "2=Réf. produit", "3=Etat OF",
+                            "4=Quantité"}));
+  // With a text the upper half still wears its colour around the letters.
+  p->SetAffichageSurOFSup(aoNumeroOF);
+  p->SetEcritLumiere(false);
+  const QImage img = Rendu();
+  EXPECT_EQ(Pixel(img, 270, 10), Rvb(clRed));
+}
+
+TEST_F(PlanningDessin, CouleursCalculees) {
+  EXPECT_EQ(TPlanning::Eclaircir(0), RGBCouleur(128, 128, 128));
+  EXPECT_EQ(TPlanning::Eclaircir(clWhite), clWhite);
+  EXPECT_EQ(p->CouleurContraste(RGBCouleur(10, 200, 128), false), RGBCouleur(138, 72, 0));
+  EXPECT_EQ(p->CouleurContraste(clWhite, true), clBlack);
+}
+
+TEST_F(PlanningDessin, ImpressionSurUneImageEtUnPdf) {
+  p->SetHachure(true);
+  QImage page(900, 500, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter pp(&page);
+    p->ImprimerGANTT(&pp, 800, 46008, 46000, 20, 10, 400);
+  }
+  // Same columns as on screen, shifted by the origin; rows fill the page.
+  EXPECT_EQ(page.pixelColor(10 + 230, 20 + 48 + 50), Rvb(clRed));
+  EXPECT_EQ(page.pixelColor(10 + 230, 20 + 48 + 300), Rvb(clBlue));
+  EXPECT_EQ(page.pixelColor(10 + 165, 20 + 48 + 176), QColor(128, 128, 128));
+  EXPECT_EQ(page.pixelColor(10 + 400, 20 + 2), QColor(Qt::white)) << "white scale on paper";
+  EXPECT_EQ(page.pixelColor(10 + 400, 20 + 48 + 150), QColor(Qt::white)) << "no past background";
+  // The screen state comes back.
+  EXPECT_DOUBLE_EQ(p->HauteurRang(), 237.0);
+  EXPECT_TRUE(p->Hachure());
+  EXPECT_EQ(p->ILargeur(), 736);
+
+  QByteArray pdf;
+  QBuffer tampon(&pdf);
+  tampon.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter w(&tampon);
+    QPainter pp(&w);
+    p->ImprimerGANTT(&pp, w.width(), 46008, 46000, 0, 0, w.height());
+  }
+  EXPECT_TRUE(pdf.startsWith("%PDF"));
+  EXPECT_GT(pdf.size(), 1000);
+  p->ImprimerGANTT(nullptr, 800, 46008, 46000, 0, 0, 400);
+}
+
+TEST_F(PlanningDessin, EntreesDegenerees) {
+  TReponseurScripte r;
+  // Orders dated 0 and 999999, a line without calendar and one always closed.
+  p->AjouterLigne(2, "L2", 1, 3);
+  p->AjouterLigne(3, "L3", 1, 3);
+  for (int jour = 1; jour <= 7; ++jour) p->AjouterCalendrier(3, jour, 0, 0, clGray, 3, 2);
+  TUnOF* zero = p->CreerOF();
+  p->AjouterOF(zero, 2);
+  zero->SetDebutOF(0);
+  zero->SetFinOF(0);
+  TUnOF* loin = p->CreerOF();
+  p->AjouterOF(loin, 2);
+  loin->SetDebutOF(46002);
+  loin->SetFinOF(DateHeure::SansLimite);
+  loin->SetDebutProduction(46002);
+  loin->SetFinProduction(DateHeure::SansLimite);
+  p->ListeOF().TrierLigne(2);  // dates set by hand: the line is put back in start order
+  p->SetAfficherCalendrier(true);
+  p->SetZoom(4096);
+  Rendu();
+  p->SetZoom(1);
+  const QImage img = Rendu();
+  // The endless order runs to the right edge of the time area.
+  const int y2 = static_cast<int>(p->Ligne(2)->Haut) + 40;
+  EXPECT_EQ(Pixel(img, 700, y2), Rvb(loin->Couleur1));
+  p->Vider();
+  Rendu();
+}
