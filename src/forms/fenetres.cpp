@@ -1,0 +1,1 @@
+#include "forms/fenetres.h"
