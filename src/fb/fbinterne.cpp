@@ -1,6 +1,7 @@
 #include "fb/fbinterne.h"
 
 #include "base/nombre.h"
+#include "fb/lexiquesql.h"
 
 #include <ibase.h>
 
@@ -354,51 +355,38 @@ static bool CarIdent(QChar c) {
 }
 
 QString TraduireParametres(const QString& chSql, QStringList& noms) {
+  using LexiqueSql::TGenreMorceau;
   noms.clear();
   QString res;
   res.reserve(chSql.size());
-  const int n = chSql.size();
-  for (int i = 0; i < n;) {
-    const QChar c = chSql[i];
-    if (c == '\'' || c == '"') {  // literal or quoted identifier, doubled quotes inside
-      int j = i + 1;
-      while (j < n) {
-        if (chSql[j] == c) {
-          if (j + 1 < n && chSql[j + 1] == c) { j += 2; continue; }
-          break;
-        }
-        ++j;
+  const std::vector<LexiqueSql::TMorceau> morceaux = LexiqueSql::Decouper(chSql);
+  for (size_t k = 0; k < morceaux.size(); ++k) {
+    const QStringView texte = morceaux[k].Texte(chSql);
+    if (morceaux[k].genre != TGenreMorceau::Code) {
+      res += texte;
+      continue;
+    }
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n;) {
+      if (texte[i] != ':') {
+        res += texte[i++];
+        continue;
       }
-      res += chSql.mid(i, j + 1 - i);
-      i = j + 1;
-    } else if (c == '-' && i + 1 < n && chSql[i + 1] == '-') {
-      int j = chSql.indexOf('\n', i);
-      if (j < 0) j = n;
-      res += chSql.mid(i, j - i);
-      i = j;
-    } else if (c == '/' && i + 1 < n && chSql[i + 1] == '*') {
-      int j = chSql.indexOf(QStringLiteral("*/"), i + 2);
-      j = j < 0 ? n : j + 2;
-      res += chSql.mid(i, j - i);
-      i = j;
-    } else if (c == ':' && i + 1 < n && (CarIdent(chSql[i + 1]) || chSql[i + 1] == '"')) {
-      int j = i + 1;
-      QString nom;
-      if (chSql[j] == '"') {
-        const int f = chSql.indexOf('"', j + 1);
-        const int fin = f < 0 ? n : f;
-        nom = chSql.mid(j + 1, fin - j - 1);
-        j = fin + 1;
+      if (i + 1 < n && CarIdent(texte[i + 1])) {  // :NOM, named in upper case
+        qsizetype j = i + 1;
+        while (j < n && CarIdent(texte[j])) ++j;
+        noms << texte.mid(i + 1, j - i - 1).toString().toUpper();
+        res += '?';
+        i = j;
+      } else if (i + 1 == n && k + 1 < morceaux.size() &&
+                 morceaux[k + 1].genre == TGenreMorceau::NomCite) {  // :"Nom", kept as written
+        const QStringView cite = morceaux[++k].Texte(chSql);
+        noms << cite.mid(1, cite.size() - 2).toString().replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        res += '?';
+        ++i;
       } else {
-        while (j < n && CarIdent(chSql[j])) ++j;
-        nom = chSql.mid(i + 1, j - i - 1).toUpper();
+        res += texte[i++];
       }
-      noms << nom;
-      res += '?';
-      i = j;
-    } else {
-      res += c;
-      ++i;
     }
   }
   return res;
