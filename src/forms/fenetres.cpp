@@ -38,18 +38,6 @@ bool RefusFermeture(QWidget* xFiche) {
   return false;
 }
 
-void AfficheErreurDans(const QString& chOu, const QString& chMessage) {
-  // Filled in order, piece by piece, so that a "%s" inside the message stays as it is.
-  const QStringList morceaux =
-      TexteRessource(QStringLiteral("[glob01]Erreur dans %s avec le message: \n\r%s"))
-          .split(QStringLiteral("%s"));
-  const QString valeurs[] = {chOu, chMessage};
-  QString chTexte = morceaux.value(0);
-  for (qsizetype i = 1; i < morceaux.size(); ++i)
-    chTexte += (i <= 2 ? valeurs[i - 1] : QString()) + morceaux[i];
-  MsgErreur(chTexte);
-}
-
 bool EtapeProtegee(const QString& chEtape, const std::function<void()>& etape) {
   try {
     etape();

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "base/messages.h"
+#include "data/outilsjeux.h"  // AfficheErreurDans, the general error format
 #include "forms/formbase.h"
 
 class EErreur;
@@ -61,9 +62,6 @@ int AfficheFicheModale(F*& xVariable, QWidget* xProprietaire = nullptr) {
 // The answer of a screen's close request while its record is being edited: warns, brings
 // the screen to the front, stops the main window's closing loop; always false.
 bool RefusFermeture(QWidget* xFiche);
-
-// "Erreur dans <where> avec le message: \n\r<message>" in an error box.
-void AfficheErreurDans(const QString& chOu, const QString& chMessage);
 
 // Runs a step the user started; an error ends it with "Erreur dans <step> : \n\r<message>"
 // in an error box, and the result is false. A silent refusal (EAbandon) ends it quietly.
