@@ -14,6 +14,7 @@
 #include "planning/core/trace.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/planning_textes_p.h"
 
 static void InitialiserRessourcesPlanning() { Q_INIT_RESOURCE(planning); }
 
@@ -44,7 +45,8 @@ class TDrapeauTemporaire {
 };
 }  // namespace
 
-TPlanning::TPlanning(QWidget* xParent) : QWidget(xParent) {
+TPlanning::TPlanning(QWidget* xParent)
+    : QWidget(xParent), FTextes(std::make_unique<TCacheTextes>()) {
   InitialiserRessourcesPlanning();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);

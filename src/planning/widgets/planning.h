@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "planning/core/planningmoteur.h"
 #include "planning/widgets/ofaffichage.h"
@@ -21,6 +22,8 @@ class QPainter;
 class QToolButton;
 class TMonScrollBar;
 class TAttente;
+class TCacheTextes;
+class TPoliceMise;
 
 enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
 
@@ -326,6 +329,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DessinerCadre3D(QPainter& p);
   QBrush BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColor cSecours);
   QColor QCouleur(TColor c) const;
+  // Texts of the painter's font on its device, laid out once.
+  TPoliceMise& PoliceMise(QPainter& p);
+  // The control's font, bold with EcritGras: the font of the bar texts.
+  const QFont& PoliceOF();
   // The order left out of the drawing while it is dragged.
   virtual bool OFMasque(TBaseOF* Item);
   QPainter* FCanvas = nullptr;  // where DessinerLiaisons draws
@@ -359,6 +366,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   int FDecalageImpressionY = 0;
   QImage FImageEntete;
   QImage FImageGraphique;
+  std::unique_ptr<TCacheTextes> FTextes;
+  QFont FPoliceOFBase;
+  QFont FPoliceOF;
   struct TMotifCalendrier {
     QImage Passe;   // 8 x 1 while undefined
     QImage Futur;

@@ -1,9 +1,10 @@
 // Painting of the chart: the time scale, the line bands with their calendars, the order bars,
 // the markers and links, on the screen images or on a printer's page.
+#include <QPaintDevice>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPaintDevice>
 #include <QSet>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +12,7 @@
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
+#include "planning/widgets/planning_textes_p.h"
 
 using namespace PlanningDim;
 
@@ -79,6 +81,97 @@ TColor TPlanning::CouleurContraste(TColor Couleur, bool bNoir) {
                     (BleuDe(rgb) + 128) % 256);
 }
 
+// ---- Texts laid out once ---------------------------------------------------------------------
+
+TPoliceMise::TPoliceMise(const QFont& police, const QPaintDevice* dev)
+    : FCle(police),
+      // The painter resolves its font against the device it draws on; so do the layouts.
+      FPolice(dev ? QFont(police, const_cast<QPaintDevice*>(dev)) : police),
+      FResolution(dev ? dev->logicalDpiY() : 0) {
+  const QFontMetrics fm(FPolice);
+  FAscent = fm.ascent();
+  FHauteur = fm.height();
+  FDebordGauche = 1 + std::max(0, -fm.minLeftBearing());
+}
+
+QList<QGlyphRun> TTexteMis::Avant(qreal dLimite) const {
+  QList<QGlyphRun> r;
+  for (const QGlyphRun& run : Glyphes) {
+    const QList<QPointF> positions = run.positions();
+    const QList<quint32> indexes = run.glyphIndexes();
+    qsizetype n = 0;
+    for (const QPointF& pt : positions) n += pt.x() < dLimite;
+    if (n == positions.size()) {
+      r << run;
+    } else if (n > 0) {
+      QList<QPointF> gardees;
+      QList<quint32> indexesGardes;
+      gardees.reserve(n);
+      indexesGardes.reserve(n);
+      for (qsizetype i = 0; i < positions.size(); ++i) {
+        if (positions[i].x() >= dLimite) continue;
+        gardees << positions[i];
+        indexesGardes << indexes[i];
+      }
+      QGlyphRun coupe(run);
+      coupe.setGlyphIndexes(indexesGardes);
+      coupe.setPositions(gardees);
+      r << coupe;
+    }
+  }
+  return r;
+}
+
+const TTexteMis& TPoliceMise::Texte(const QString& s) {
+  auto it = FTextes.constFind(s);
+  if (it != FTextes.constEnd()) return *it;
+  if (FTextes.size() >= MaxTextes) FTextes.clear();
+  TTexteMis t;
+  QTextLayout mise(s, FPolice);
+  QTextOption options;
+  options.setWrapMode(QTextOption::NoWrap);
+  mise.setTextOption(options);
+  mise.beginLayout();
+  QTextLine ligne = mise.createLine();
+  if (ligne.isValid()) {
+    ligne.setPosition(QPointF(0, 0));
+    mise.endLayout();
+    // Glyphs come placed below the line's top; the baseline goes to y = 0.
+    const qreal ascent = ligne.ascent();
+    t.Glyphes = mise.glyphRuns();
+    for (QGlyphRun& run : t.Glyphes) {
+      QList<QPointF> positions = run.positions();
+      for (QPointF& pt : positions) pt.ry() -= ascent;
+      run.setPositions(positions);
+    }
+  } else {
+    mise.endLayout();
+  }
+  t.Avance = QFontMetrics(FPolice).horizontalAdvance(s);
+  return *FTextes.insert(s, std::move(t));
+}
+
+void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QList<QGlyphRun>& glyphes) {
+  for (const QGlyphRun& run : glyphes) p.drawGlyphRun(QPointF(x, y), run);
+}
+
+void TPoliceMise::Ecrire(QPainter& p, int x, int y, const TTexteMis& t) {
+  Ecrire(p, x, y, t.Glyphes);
+}
+
+void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QString& s) {
+  if (!s.isEmpty()) Ecrire(p, x, y, Texte(s));
+}
+
+TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) {
+  const int resolution = dev ? dev->logicalDpiY() : 0;
+  for (TPoliceMise& m : FPolices)
+    if (m.Resolution() == resolution && m.Cle() == police) return m;
+  if (FPolices.size() >= MaxPolices) FPolices.clear();
+  FPolices.emplace_back(police, dev);
+  return FPolices.back();
+}
+
 // ---- Hatching -----------------------------------------------------------------------------------
 
 bool TPlanning::MotifDefini(int Etat) const {
@@ -104,6 +197,19 @@ void TPlanning::OublierMotifsCalendrier() {
     FMotifs[e].Futur = QImage(CoteMotif, 1, QImage::Format_RGB32);
   }
   RepeindreTout();
+}
+
+const QFont& TPlanning::PoliceOF() {
+  if (!(FPoliceOFBase == font()) || FPoliceOF.bold() != FEcritGras) {
+    FPoliceOFBase = font();
+    FPoliceOF = FPoliceOFBase;
+    FPoliceOF.setBold(FEcritGras);
+  }
+  return FPoliceOF;
+}
+
+TPoliceMise& TPlanning::PoliceMise(QPainter& p) {
+  return FTextes->Police(p.font(), p.device());
 }
 
 QBrush TPlanning::BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColor cSecours) {
@@ -197,10 +303,9 @@ void TPlanning::DessinerEntete(QPainter& p) {
   const int largeur = FModeImpression ? FEchelle.LargeurClient : FImageEntete.width() / FImageEntete.devicePixelRatio();
   p.fillRect(QRect(0, 0, largeur, Ry(HauteurEntete)),
              QCouleur(FModeImpression ? clWhite : clBtnFace));
-  QFont police = font();
-  p.setFont(police);
+  p.setFont(font());
   p.setPen(Qt::black);
-  const QFontMetrics fm(police, p.device());
+  TPoliceMise& police = PoliceMise(p);
 
   const double dtI = FIntervalle.dtInterval2Dates;
   const double dtPlageV = FEchelle.dtPlage;
@@ -242,8 +347,10 @@ void TPlanning::DessinerEntete(QPainter& p) {
         jour += QStringLiteral(" (S%1)").arg(DateHeure::VersQDate(d).weekNumber());
       const QString textes[3] = {jour, DateHeure::FormatDate(d), DateHeure::FormatHeure(d)};
       const int ys[3] = {5, 17, 29};
-      for (int t = 0; t < 3; ++t)
-        p.drawText(x - fm.horizontalAdvance(textes[t]) / 2, Ry(ys[t]) + fm.ascent(), textes[t]);
+      for (int t = 0; t < 3; ++t) {
+        const TTexteMis& texte = police.Texte(textes[t]);
+        police.Ecrire(p, x - texte.Avance / 2, Ry(ys[t]) + police.Ascent(), texte);
+      }
       p.drawLine(x, Ry(42), x, Ry(48));
     }
   }
@@ -327,8 +434,8 @@ void TPlanning::DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne*
                                  int Y) {
   QString nom;
   Ligne->NomAffiche(nom);
-  const QFontMetrics fm(Canvas.font(), Canvas.device());
-  Canvas.drawText(X, Y + fm.ascent(), nom);
+  TPoliceMise& police = PoliceMise(Canvas);
+  police.Ecrire(Canvas, X, Y + police.Ascent(), nom);
 }
 
 void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
@@ -429,10 +536,8 @@ void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int
     cRemplissage = RechercheActive() ? clRed : FCouleurClos;
     bCadre = FCadreOFSoldeEnCouleur;
   }
-  QFont police = font();
-  police.setBold(FEcritGras);
   p.save();
-  p.setFont(police);
+  p.setFont(PoliceOF());
   const int haut = Y + Q, bas = Y + H - Q;
   const int xQp = xQ - 1, xFp = xF - 1;
   if (xD < xP) {
@@ -521,16 +626,23 @@ void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColo
   if (S.isEmpty() || r.isEmpty()) return;
   p.save();
   p.setClipRect(r, Qt::IntersectClip);
-  const QFontMetrics fm(p.font(), p.device());
+  TPoliceMise& police = PoliceMise(p);
   const int x = r.left() + 1;
-  const int y = r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+  const int y = r.top() + (r.height() - police.Hauteur()) / 2 + police.Ascent();
+  // The halo reaches one pixel further right than the text.
+  const QList<QGlyphRun> glyphes =
+      police.Texte(S).Avant(r.right() + 1 - x + 1 + police.DebordGauche());
+  if (glyphes.isEmpty()) {
+    p.restore();
+    return;
+  }
   if (FEcritLumiere) {
     p.setPen(Qt::white);
     for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-      p.drawText(x + d.x(), y + d.y(), S);
+      police.Ecrire(p, x + d.x(), y + d.y(), glyphes);
   }
   p.setPen(QCouleur(CouleurContraste(cFond, FEcritLumiere)));
-  p.drawText(x, y, S);
+  police.Ecrire(p, x, y, glyphes);
   p.restore();
 }
 

@@ -17,6 +17,7 @@
 #include "base/widgets/couleurs.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/planning.h"
+#include "planning/widgets/planning_textes_p.h"
 
 namespace {
 
@@ -263,4 +264,37 @@ TEST_F(PlanningDessin, EntreesDegenerees) {
   EXPECT_EQ(Pixel(img, 700, y2), Rvb(loin->Couleur1));
   p->Vider();
   Rendu();
+}
+
+// Texts laid out once must land on the same pixels as the painter's own text drawing, with
+// and without kerning pairs, bold, and when cut short to a narrow bar.
+TEST(TextesMis, MemesPixelsQueDrawText) {
+  Appli();
+  const QString textes[] = {"O1000001", "AV Ta.", "Réf. produit", "Samedi (S53)", "W"};
+  QFont normale = QApplication::font();
+  QFont grasse = normale;
+  grasse.setBold(true);
+  TCacheTextes cache;
+  for (const QFont& f : {normale, grasse}) {
+    for (const QString& s : textes) {
+      QImage attendu(120, 30, QImage::Format_RGB32), obtenu(120, 30, QImage::Format_RGB32);
+      attendu.fill(Qt::yellow);
+      obtenu.fill(Qt::yellow);
+      {
+        QPainter p(&attendu);
+        p.setFont(f);
+        p.setClipRect(QRect(3, 0, 40, 30));
+        p.drawText(4, 20, s);
+      }
+      {
+        QPainter p(&obtenu);
+        p.setFont(f);
+        p.setClipRect(QRect(3, 0, 40, 30));
+        TPoliceMise& police = cache.Police(p.font(), p.device());
+        police.Ecrire(p, 4, 20, police.Texte(s).Avant(40 + police.DebordGauche()));
+      }
+      EXPECT_EQ(obtenu, attendu) << s.toStdString() << (f.bold() ? " gras" : "");
+      EXPECT_EQ(cache.Police(f, &obtenu).Texte(s).Avance, QFontMetrics(f, &obtenu).horizontalAdvance(s));
+    }
+  }
 }
