@@ -41,45 +41,50 @@ bool TConnexion::TexteUtf8() const {
   return cs == QLatin1String("UTF8") || cs == QLatin1String("UTF-8");
 }
 
-QByteArray TConnexion::ConstruireDpb(bool bCreation) const {
+namespace {
+constexpr int TaillePageCreation = 8192;
+const char* const JeuParDefaut = "ISO8859_1";
+}  // namespace
+
+QByteArray TConnexion::ConstruireDpb(TModeAttache mode) const {
+  const bool bCreation = mode == TModeAttache::Creer;
   Statut st;
   IXpbBuilder* dpb = Util()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
   QByteArray res;
   try {
-    bool bCharset = false;
-    for (const QString& ligne : FParams) {
-      const QString l = ligne.trimmed();
-      if (l.isEmpty()) continue;
-      const int eg = l.indexOf('=');
-      const QString nom = (eg < 0 ? l : l.left(eg)).trimmed().toLower();
-      const QByteArray val = (eg < 0 ? QString() : l.mid(eg + 1)).toUtf8();
-      if (nom == QLatin1String("user_name")) dpb->insertString(&st, isc_dpb_user_name, val.constData());
-      else if (nom == QLatin1String("password")) dpb->insertString(&st, isc_dpb_password, val.constData());
-      else if (nom == QLatin1String("lc_ctype")) {
-        dpb->insertString(&st, isc_dpb_lc_ctype, val.constData());
-        if (bCreation) dpb->insertString(&st, isc_dpb_set_db_charset, val.constData());
-        bCharset = true;
-      } else if (nom == QLatin1String("sql_role_name")) {
-        if (!val.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, val.constData());
-      } else if (nom == QLatin1String("sql_dialect")) {
-        dpb->insertInt(&st, isc_dpb_sql_dialect, val.toInt());
-      } else {
-        throw EErreur(QStringLiteral("Paramètre de connexion inconnu : %1").arg(l));
+    Appel("Attach", [&] {
+      bool bCharset = false;
+      for (const QString& ligne : FParams) {
+        const QString l = ligne.trimmed();
+        if (l.isEmpty()) continue;
+        const int eg = l.indexOf('=');
+        const QString nom = (eg < 0 ? l : l.left(eg)).trimmed().toLower();
+        const QByteArray val = (eg < 0 ? QString() : l.mid(eg + 1)).toUtf8();
+        if (nom == QLatin1String("user_name")) dpb->insertString(&st, isc_dpb_user_name, val.constData());
+        else if (nom == QLatin1String("password")) dpb->insertString(&st, isc_dpb_password, val.constData());
+        else if (nom == QLatin1String("lc_ctype")) {
+          dpb->insertString(&st, isc_dpb_lc_ctype, val.constData());
+          if (bCreation) dpb->insertString(&st, isc_dpb_set_db_charset, val.constData());
+          bCharset = true;
+        } else if (nom == QLatin1String("sql_role_name")) {
+          if (!val.isEmpty()) dpb->insertString(&st, isc_dpb_sql_role_name, val.constData());
+        } else if (nom == QLatin1String("sql_dialect")) {
+          dpb->insertInt(&st, isc_dpb_sql_dialect, val.toInt());
+        } else {
+          throw EErreur(QStringLiteral("Paramètre de connexion inconnu : %1").arg(l));
+        }
       }
-    }
-    if (!bCharset) {
-      dpb->insertString(&st, isc_dpb_lc_ctype, "ISO8859_1");
-      if (bCreation) dpb->insertString(&st, isc_dpb_set_db_charset, "ISO8859_1");
-    }
-    if (bCreation) {
-      dpb->insertInt(&st, isc_dpb_page_size, 8192);
-      dpb->insertInt(&st, isc_dpb_sql_dialect, 3);
-    }
-    res = QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
-                     static_cast<int>(dpb->getBufferLength(&st)));
-  } catch (const FbException& e) {
-    dpb->dispose();
-    throw ErreurDepuis(e.getStatus());
+      if (!bCharset) {
+        dpb->insertString(&st, isc_dpb_lc_ctype, JeuParDefaut);
+        if (bCreation) dpb->insertString(&st, isc_dpb_set_db_charset, JeuParDefaut);
+      }
+      if (bCreation) {
+        dpb->insertInt(&st, isc_dpb_page_size, TaillePageCreation);
+        dpb->insertInt(&st, isc_dpb_sql_dialect, DialecteSql);
+      }
+      res = QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(&st)),
+                       static_cast<qsizetype>(dpb->getBufferLength(&st)));
+    });
   } catch (...) {
     dpb->dispose();
     throw;
@@ -88,27 +93,40 @@ QByteArray TConnexion::ConstruireDpb(bool bCreation) const {
   return res;
 }
 
-void TConnexion::Open() {
-  if (Connected()) return;
-  if (FNomBase.trimmed().isEmpty()) throw EErreur(QStringLiteral("Aucune base de données indiquée."));
-  const QByteArray dpb = ConstruireDpb(false);
-  Appel([&] {
+TConnexion::TAcces TConnexion::Acces(TModeAttache mode) const {
+  return {FNomBase, ConstruireDpb(mode), mode};
+}
+
+IAttachment* TConnexion::TAcces::Attacher() const {
+  const bool bCreation = mode == TModeAttache::Creer;
+  const QByteArray nom = chBase.toUtf8();
+  return Appel(bCreation ? "CreateDatabase" : "Attach", [&] {
     Statut st;
     IProvider* prov = Maitre()->getDispatcher();
+    IAttachment* att = nullptr;
     try {
-      FAttachement = prov->attachDatabase(&st, FNomBase.toUtf8().constData(), dpb.size(),
-                                          reinterpret_cast<const unsigned char*>(dpb.constData()));
+      const auto* p = reinterpret_cast<const unsigned char*>(dpb.constData());
+      const auto n = static_cast<unsigned>(dpb.size());  // a few hundred bytes at most
+      att = bCreation ? prov->createDatabase(&st, nom.constData(), n, p)
+                      : prov->attachDatabase(&st, nom.constData(), n, p);
     } catch (...) {
       prov->release();
       throw;
     }
     prov->release();
+    return att;
   });
+}
+
+void TConnexion::Open() {
+  if (Connected()) return;
+  if (FNomBase.trimmed().isEmpty()) throw EErreur(QStringLiteral("Aucune base de données indiquée."));
+  FAttachement = Acces(TModeAttache::Ouvrir).Attacher();
 }
 
 void TConnexion::Ping() {
   if (!Connected()) throw EErreur(QStringLiteral("La connexion n'est pas ouverte."));
-  Appel([&] {
+  Appel("Ping", [&] {
     Statut st;
     FAttachement->ping(&st);
   });
@@ -116,19 +134,7 @@ void TConnexion::Ping() {
 
 void TConnexion::CreateDatabase() {
   if (Connected()) throw EErreur(QStringLiteral("La connexion est déjà ouverte."));
-  const QByteArray dpb = ConstruireDpb(true);
-  Appel([&] {
-    Statut st;
-    IProvider* prov = Maitre()->getDispatcher();
-    try {
-      FAttachement = prov->createDatabase(&st, FNomBase.toUtf8().constData(), dpb.size(),
-                                          reinterpret_cast<const unsigned char*>(dpb.constData()));
-    } catch (...) {
-      prov->release();
-      throw;
-    }
-    prov->release();
-  });
+  FAttachement = Acces(TModeAttache::Creer).Attacher();
 }
 
 void TConnexion::Detacher(bool bDrop) {
@@ -146,7 +152,7 @@ void TConnexion::Detacher(bool bDrop) {
   } catch (const FbException& e) {
     // A connection already lost cannot be detached: release what the client holds.
     att->release();
-    if (bDrop) throw ErreurDepuis(e.getStatus());
+    if (bDrop) throw ErreurDepuis(e.getStatus(), "DropDatabase");
   }
 }
 

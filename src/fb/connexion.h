@@ -3,6 +3,7 @@
 // "lc_ctype=", "sql_role_name="), closed cleanly. A local path opens the embedded engine,
 // "host:path" (or "host/port:path") goes to a server.
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -74,7 +75,19 @@ class TConnexion : public QObject {
   void RetirerClient(TClientConnexion* c) { FClients.removeAll(c); }
 
  private:
-  QByteArray ConstruireDpb(bool bCreation) const;
+  // Whether the attachment opens an existing database or creates a new one.
+  enum class TModeAttache { Ouvrir, Creer };
+  // What reaching the database takes: its name and the parameter block built from
+  // Params(). The listener keeps a copy to attach again after a loss.
+  struct TAcces {
+    QString chBase;
+    QByteArray dpb;
+    TModeAttache mode = TModeAttache::Ouvrir;
+    // The one way in, for the connection and for the listener's own attachment.
+    Firebird::IAttachment* Attacher() const;
+  };
+  TAcces Acces(TModeAttache mode) const;
+  QByteArray ConstruireDpb(TModeAttache mode) const;
   void Detacher(bool bDrop);
 
   QString FNomBase;

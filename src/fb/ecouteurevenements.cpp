@@ -69,6 +69,13 @@ class RappelEvenements : public IEventCallbackImpl<RappelEvenements, ThrowStatus
 
 namespace {
 constexpr int NomsParBloc = 15;  // limit of one registration of the client library
+// The registration block: a version byte, then for each name its length (one byte, so at
+// most 255), the name and its 4-byte count.
+constexpr char VersionBlocEvenements = 1;
+constexpr int LongueurMaxNom = 255;
+constexpr int OctetsCompteur = 4;
+// How long a registration waits for the server's first answer.
+constexpr auto AttenteComptesInitiaux = std::chrono::seconds(5);
 
 struct Bloc {
   QStringList noms;
@@ -81,12 +88,12 @@ struct Bloc {
 
 QByteArray ConstruireTampon(const QStringList& noms) {
   QByteArray b;
-  b += char(1);  // version of the parameter block
+  b += VersionBlocEvenements;
   for (const QString& n : noms) {
-    const QByteArray l = n.toLatin1().left(255);
-    b += char(l.size());
+    const QByteArray l = n.toLatin1().left(LongueurMaxNom);
+    b += static_cast<char>(static_cast<unsigned char>(l.size()));
     b += l;
-    b += QByteArray(4, '\0');
+    b += QByteArray(OctetsCompteur, '\0');
   }
   return b;
 }
@@ -97,10 +104,10 @@ std::vector<quint32> Compteurs(const QByteArray& b) {
   while (pos < b.size()) {
     const int n = static_cast<unsigned char>(b[pos]);
     pos += 1 + n;
-    if (pos + 4 > b.size()) break;
+    if (pos + OctetsCompteur > b.size()) break;
     const auto* p = reinterpret_cast<const unsigned char*>(b.constData() + pos);
     res.push_back(quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
-    pos += 4;
+    pos += OctetsCompteur;
   }
   return res;
 }
@@ -120,7 +127,7 @@ struct TEcouteurEvenements::Etat {
 TEcouteurEvenements::TEcouteurEvenements(QObject* parent)
     : QObject(parent), FPartage(std::make_shared<PartageEvenements>()) {
   FPartage->cible = this;
-  FTimer.setInterval(3000);
+  FTimer.setInterval(IntervalleParDefaut);
   connect(&FTimer, &QTimer::timeout, this, &TEcouteurEvenements::Surveiller);
 }
 
@@ -134,46 +141,32 @@ TEcouteurEvenements::~TEcouteurEvenements() {
 
 void TEcouteurEvenements::SetEvents(const QStringList& noms) {
   if (noms == FNoms) return;
-  const bool inscrit = FInscrit;
+  const bool inscrit = Registered();
   if (inscrit) UnRegisterEvents();
   FNoms = noms;
   if (inscrit) RegisterEvents();
 }
 
 void TEcouteurEvenements::RegisterEvents() {
-  if (FInscrit) return;
+  if (Registered()) return;
   if (!FConnexion) throw EErreur(QStringLiteral("Écouteur d'événements sans base de données."));
   if (FNoms.isEmpty()) throw EErreur(QStringLiteral("Aucun événement à enregistrer."));
-  FNomBase = FConnexion->DatabaseName();
-  FDpb = FConnexion->ConstruireDpb(false);
+  FAcces = FConnexion->Acces(TConnexion::TModeAttache::Ouvrir);
   Attacher();
-  FInscrit = true;
-  FSignalePerte = false;
+  FEtatEcoute = TEtatEcouteur::AlEcoute;
   FTimer.start();
 }
 
 void TEcouteurEvenements::UnRegisterEvents() {
   FTimer.stop();
-  FInscrit = false;
+  FEtatEcoute = TEtatEcouteur::Inactif;
   Detacher();
 }
 
 void TEcouteurEvenements::Attacher() {
-  const QByteArray& dpb = FDpb;
   auto etat = std::make_unique<Etat>();
   etat->generation = ProchaineGeneration();
-  Appel([&] {
-    Statut st;
-    IProvider* prov = Maitre()->getDispatcher();
-    try {
-      etat->att = prov->attachDatabase(&st, FNomBase.toUtf8().constData(), dpb.size(),
-                                       reinterpret_cast<const unsigned char*>(dpb.constData()));
-    } catch (...) {
-      prov->release();
-      throw;
-    }
-    prov->release();
-  });
+  etat->att = FAcces.Attacher();
   for (int i = 0; i < FNoms.size(); i += NomsParBloc) {
     Bloc b;
     b.noms = FNoms.mid(i, NomsParBloc);
@@ -194,7 +187,7 @@ void TEcouteurEvenements::AttendreComptesInitiaux() {
   std::map<size_t, QByteArray> recus;
   {
     std::unique_lock<std::mutex> verrou(FPartage->m);
-    const bool bComplet = FPartage->cv.wait_for(verrou, std::chrono::seconds(5), [&] {
+    const bool bComplet = FPartage->cv.wait_for(verrou, AttenteComptesInitiaux, [&] {
       for (const Bloc& b : FEtat->blocs)
         if (!FPartage->initiaux.count(b.numero)) return false;
       return true;
@@ -229,7 +222,7 @@ void TEcouteurEvenements::QueueBloc(size_t i, bool bInitial) {
   if (b.rappel) b.rappel->release();
   b.numero = ProchaineGeneration();
   b.rappel = new RappelEvenements(FPartage, i, FEtat->generation, b.numero, bInitial);
-  Appel([&] {
+  Appel("QueueEvents", [&] {
     Statut st;
     b.ev = FEtat->att->queEvents(&st, b.rappel, unsigned(b.tampon.size()),
                                  reinterpret_cast<const unsigned char*>(b.tampon.constData()));
@@ -263,14 +256,14 @@ void TEcouteurEvenements::Detacher() {
 
 void TEcouteurEvenements::Perte() {
   Detacher();
-  if (!FSignalePerte) {
-    FSignalePerte = true;
+  if (FEtatEcoute == TEtatEcouteur::AlEcoute) {
+    FEtatEcoute = TEtatEcouteur::Perdu;
     emit ConnexionPerdue();
   }
 }
 
 void TEcouteurEvenements::Surveiller() {
-  if (!FInscrit) return;
+  if (!Registered()) return;
   if (FEtat) {
     try {
       Statut st;
@@ -285,14 +278,14 @@ void TEcouteurEvenements::Surveiller() {
   } catch (const EErreur&) {
     return;  // still unreachable: the timer tries again
   }
-  if (FSignalePerte) {
-    FSignalePerte = false;
+  if (FEtatEcoute == TEtatEcouteur::Perdu) {
+    FEtatEcoute = TEtatEcouteur::AlEcoute;
     emit ConnexionRetablie();
   }
 }
 
 void TEcouteurEvenements::Recu(size_t iBloc, quint64 iGeneration, quint64 iNumero, const QByteArray& tampon) {
-  if (!FInscrit || !FEtat || iGeneration != FEtat->generation || iBloc >= FEtat->blocs.size()) return;
+  if (!Registered() || !FEtat || iGeneration != FEtat->generation || iBloc >= FEtat->blocs.size()) return;
   Bloc& b = FEtat->blocs[iBloc];
   // A registration replaced since (the client library reports the end of the old one with
   // an empty buffer) is no longer ours.

@@ -15,6 +15,14 @@
 
 #include "fb/connexion.h"
 
+// Where the listener stands.
+enum class TEtatEcouteur {
+  Inactif,   // not registered
+  AlEcoute,  // registered, its attachment holds
+  Perdu,     // registered, its attachment lost: ConnexionPerdue was emitted, each check
+             // tries to attach again
+};
+
 class TEcouteurEvenements : public QObject {
   Q_OBJECT
  public:
@@ -30,11 +38,13 @@ class TEcouteurEvenements : public QObject {
   void RegisterEvents();
   // Never throws.
   void UnRegisterEvents();
-  bool Registered() const { return FInscrit; }
+  bool Registered() const { return FEtatEcoute != TEtatEcouteur::Inactif; }
   // The attachment is currently lost (registered, waiting to reach the server again).
-  bool EnAttente() const { return FInscrit && !FEtat; }
+  bool EnAttente() const { return FEtatEcoute == TEtatEcouteur::Perdu; }
+  TEtatEcouteur EtatEcoute() const { return FEtatEcoute; }
 
-  // How often the attachment is checked, in milliseconds (default 3000).
+  // How often the attachment is checked, in milliseconds (default IntervalleParDefaut).
+  static constexpr int IntervalleParDefaut = 3000;
   int IntervalleSurveillance() const { return FTimer.interval(); }
   void SetIntervalleSurveillance(int ms) { FTimer.setInterval(ms); }
 
@@ -64,12 +74,10 @@ class TEcouteurEvenements : public QObject {
   void Perte();
 
   QPointer<TConnexion> FConnexion;
-  // Taken from the connection at registration: attaching again needs only these.
-  QString FNomBase;
-  QByteArray FDpb;
+  // Taken from the connection at registration: attaching again needs only this.
+  TConnexion::TAcces FAcces;
   QStringList FNoms;
-  bool FInscrit = false;
-  bool FSignalePerte = false;
+  TEtatEcouteur FEtatEcoute = TEtatEcouteur::Inactif;
   QTimer FTimer;
   std::unique_ptr<Etat> FEtat;
   std::shared_ptr<struct PartageEvenements> FPartage;

@@ -1,7 +1,8 @@
 #pragma once
 // Database errors: the server's SQL code, its error code (the first code of the status,
 // for example 335544665 for a duplicate primary key) and the message, as the client
-// library formats it.
+// library formats it. The message is what the user is shown; the operation and the
+// statement that failed are kept beside it for the debug trace and the developer.
 
 #include "base/erreur.h"
 
@@ -9,9 +10,10 @@
 
 class EErreurBase : public EErreur {
  public:
-  EErreurBase(QString chMessage, int iSqlCode, qint64 iCodeErreur, QList<qint64> codes = {})
+  EErreurBase(QString chMessage, int iSqlCode, qint64 iCodeErreur, QList<qint64> codes = {},
+              QString chOperation = {}, QString chSql = {})
       : EErreur(std::move(chMessage)), FSqlCode(iSqlCode), FCodeErreur(iCodeErreur),
-        FCodes(std::move(codes)) {}
+        FCodes(std::move(codes)), FOperation(std::move(chOperation)), FSql(std::move(chSql)) {}
 
   int SqlCode() const { return FSqlCode; }
   qint64 CodeErreur() const { return FCodeErreur; }
@@ -21,10 +23,21 @@ class EErreurBase : public EErreur {
   // The connection to the server was lost (network error, server shut down).
   bool ConnexionPerdue() const;
 
+  // What was being done when the server refused: "Attach", "Prepare", "Open", "ExecSQL",
+  // "Commit"... (the name of the call the program made).
+  const QString& Operation() const { return FOperation; }
+  // The statement that failed, as the program wrote it (named parameters included); empty
+  // for the operations that run none (attach, commit...).
+  const QString& Sql() const { return FSql; }
+  // One line for the debug trace: operation, statement, codes and message.
+  QString Detail() const;
+
  private:
   int FSqlCode;
   qint64 FCodeErreur;
   QList<qint64> FCodes;
+  QString FOperation;
+  QString FSql;
 };
 
 // Codes the program tests by name.
@@ -38,4 +51,12 @@ constexpr qint64 ConnexionPerdue = 335544741;  // connection lost
 constexpr qint64 ArretServeur = 335544528;     // database shut down
 constexpr qint64 ConflitVerrou = 335544345;    // lock conflict on no wait transaction
 constexpr qint64 MiseAJourConflit = 335544336; // deadlock / update conflict
+constexpr qint64 LectureReseau = 335544726;    // error reading from the connection
+constexpr qint64 EcritureReseau = 335544727;   // error writing to the connection
+constexpr qint64 LiaisonRompue = 335544648;    // connection lost to the server's pipe
+constexpr qint64 AttachementArrete = 335544856;  // attachment shut down by the server
+constexpr qint64 AttachementInvalide = 335544324;  // no active connection behind the handle
+constexpr qint64 DepassementArithmetique = 335544321;  // numeric overflow or string truncation
+constexpr qint64 TexteTronque = 335544914;     // string right truncation
+constexpr qint64 BlobTronque = 335544915;      // blob too long for the string it becomes
 }  // namespace CodesErreurBase

@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -66,7 +67,7 @@ static QString TexteMessage(const char* p) {
   return s.trimmed();
 }
 
-EErreurBase ErreurDepuis(IStatus* status) {
+EErreurBase ErreurDepuis(IStatus* status, const char* chOperation, const QString& chSql) {
   const intptr_t* v = status->getErrors();
   QList<qint64> codes;
   for (const intptr_t* p = v; *p != isc_arg_end;) {
@@ -78,7 +79,8 @@ EErreurBase ErreurDepuis(IStatus* status) {
   char tampon[2048];
   Util()->formatStatus(tampon, sizeof tampon, status);
   const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v)));
-  return EErreurBase(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes);
+  return EErreurBase(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
+                     QString::fromLatin1(chOperation), chSql);
 }
 
 ISC_DATE VersIscDate(TDateTime dt) {
@@ -160,7 +162,7 @@ QVariant LireValeur(const unsigned char* buf, const Colonne& c, const Codage& co
     case SQL_D_FLOAT: return Lire<double>(p);
     case SQL_TEXT: {
       int n = static_cast<int>(c.longueur);
-      if (c.charset != 1)  // OCTETS keep their padding bytes
+      if (c.charset != JeuOctets)  // OCTETS keep their padding bytes
         while (n > 0 && p[n - 1] == ' ') --n;
       return cod.Decode(reinterpret_cast<const char*>(p), n);
     }
@@ -178,7 +180,7 @@ QVariant LireValeur(const unsigned char* buf, const Colonne& c, const Codage& co
     case SQL_BOOLEAN: return *p != 0;
     case SQL_BLOB:
       if (!pBlob) return {};
-      if (c.sousType == 1) return cod.Decode(pBlob->constData(), pBlob->size());
+      if (c.sousType == SousTypeBlobTexte) return cod.Decode(pBlob->constData(), pBlob->size());
       return *pBlob;
     default:
       return {};
@@ -222,7 +224,7 @@ bool LireTexte(const unsigned char* buf, const Colonne& c, const Codage& cod, QS
     v = cod.Decode(reinterpret_cast<const char*>(p + 2), Lire<quint16>(p));
     return true;
   }
-  if (c.type == SQL_TEXT && c.charset != 1) {
+  if (c.type == SQL_TEXT && c.charset != JeuOctets) {
     int n = static_cast<int>(c.longueur);
     while (n > 0 && p[n - 1] == ' ') --n;
     v = cod.Decode(reinterpret_cast<const char*>(p), n);
@@ -280,7 +282,7 @@ void EcrireValeur(unsigned char* buf, const Colonne& c, const QVariant& v, const
     case SQL_TEXT:
     case SQL_VARYING: {
       const QByteArray b = cod.Encode(v.toString());
-      if (static_cast<unsigned>(b.size()) > c.longueur)
+      if (b.size() > static_cast<qsizetype>(c.longueur))  // compared unnarrowed: no length wraps
         throw EErreur(QStringLiteral("Texte trop long (%1 caractères au plus) : %2")
                           .arg(c.longueur).arg(v.toString()));
       if (c.type == SQL_TEXT) {
@@ -317,7 +319,7 @@ QByteArray LireBlob(IAttachment* att, ITransaction* tra, const ISC_QUAD& id) {
   ISC_QUAD q = id;
   IBlob* blob = att->openBlob(&st, tra, &q, 0, nullptr);
   QByteArray res;
-  char morceau[32768];
+  char morceau[OctetsParSegment];
   try {
     for (;;) {
       unsigned lu = 0;
@@ -338,8 +340,8 @@ ISC_QUAD CreerBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) 
   ISC_QUAD id;
   IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
   try {
-    for (qsizetype pos = 0; pos < data.size(); pos += 32000) {
-      const auto n = static_cast<unsigned>(qMin<qsizetype>(32000, data.size() - pos));
+    for (qsizetype pos = 0; pos < data.size(); pos += OctetsParSegment) {
+      const auto n = static_cast<unsigned>(qMin<qsizetype>(OctetsParSegment, data.size() - pos));
       blob->putSegment(&st, n, data.constData() + pos);
     }
     blob->close(&st);
@@ -396,9 +398,21 @@ QString TraduireParametres(const QString& chSql, QStringList& noms) {
 
 bool EErreurBase::ConnexionPerdue() const {
   using namespace CodesErreurBase;
+  static constexpr qint64 CodesDePerte[] = {ErreurReseau,   CodesErreurBase::ConnexionPerdue,
+                                            ArretServeur,   LectureReseau,
+                                            EcritureReseau, LiaisonRompue,
+                                            AttachementArrete, AttachementInvalide};
   for (qint64 c : FCodes)
-    if (c == ErreurReseau || c == CodesErreurBase::ConnexionPerdue || c == ArretServeur || c == 335544726 ||
-        c == 335544727 || c == 335544648 || c == 335544856 || c == 335544324)
-      return true;
+    if (std::find(std::begin(CodesDePerte), std::end(CodesDePerte), c) != std::end(CodesDePerte)) return true;
   return false;
+}
+
+QString EErreurBase::Detail() const {
+  QStringList codes;
+  for (qint64 c : FCodes) codes << QString::number(c);
+  QString s = FOperation.isEmpty() ? QStringLiteral("?") : FOperation;
+  if (!FSql.isEmpty()) s += QStringLiteral(" [%1]").arg(FSql.simplified());
+  return s + QStringLiteral(" : SQLCODE %1, codes %2 : %3")
+                 .arg(FSqlCode)
+                 .arg(codes.join(QLatin1Char(',')), QString(Message()).replace(QLatin1Char('\n'), QLatin1String(" / ")));
 }

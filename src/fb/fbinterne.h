@@ -19,8 +19,9 @@ namespace fbi {
 Firebird::IMaster* Maitre();
 Firebird::IUtil* Util();
 
-// Error built from a failed status (message formatted by the client library).
-EErreurBase ErreurDepuis(Firebird::IStatus* status);
+// Error built from a failed status (message formatted by the client library), naming
+// what was being done and the statement, if any.
+EErreurBase ErreurDepuis(Firebird::IStatus* status, const char* chOperation, const QString& chSql = {});
 
 // Status wrapper whose failures throw Firebird::FbException; Capturer turns them into
 // EErreurBase. Every call into the client library goes through one of these.
@@ -36,15 +37,31 @@ class Statut {
   Firebird::ThrowStatusWrapper FWrapper;
 };
 
-// Runs f and turns a client-library failure into EErreurBase.
+// Runs f and turns a client-library failure into EErreurBase naming chOperation (the
+// call the program made: "Prepare", "ExecSQL", "Commit"...) and chSql, the statement
+// being run. Nothing is copied unless it fails.
 template <typename F>
-auto Appel(F&& f) -> decltype(f()) {
+auto Appel(const char* chOperation, F&& f, const QString& chSql = {}) -> decltype(f()) {
   try {
     return f();
   } catch (const Firebird::FbException& e) {
-    throw ErreurDepuis(e.getStatus());
+    throw ErreurDepuis(e.getStatus(), chOperation, chSql);
   }
 }
+
+// Character sets and dialect as the client library numbers them.
+constexpr unsigned JeuOctets = 1;      // OCTETS: bytes kept as they are
+constexpr unsigned JeuUtf8 = 4;
+constexpr unsigned JeuIso8859_1 = 21;
+constexpr unsigned DialecteSql = 3;
+constexpr int SousTypeBlobTexte = 1;
+
+// Blobs travel in segments of this size (the client library takes at most 65,535 bytes).
+constexpr unsigned OctetsParSegment = 32768;
+// The longest text a column can hold, in bytes. A longer text parameter travels as a blob,
+// so that it reaches the server whole and the server judges it against its column: a
+// message gives its texts a 16-bit length, which would keep only the bytes beyond 65,536.
+constexpr qsizetype OctetsMaxVarchar = 32765;
 
 // Day counts (day 0 = 1899-12-30) against the server's date (days since 1858-11-17) and
 // time (1/10000 s since midnight).
@@ -62,6 +79,7 @@ QString DecodeTexte8(const char* p, int n);
 
 struct Codage {
   bool bUtf8 = false;
+  unsigned JeuCaracteres() const { return bUtf8 ? JeuUtf8 : JeuIso8859_1; }
   QByteArray Encode(const QString& s) const { return bUtf8 ? s.toUtf8() : EncodeTexte8(s); }
   QString Decode(const char* p, int n) const {
     return bUtf8 ? QString::fromUtf8(p, n) : DecodeTexte8(p, n);

@@ -19,9 +19,11 @@ void TInstruction::Preparer(TTransaction* t, const QString& chSql, bool bParams)
   if (bParams) sql = TraduireParametres(chSql, FNoms);
   else FNoms.clear();
   const QByteArray texte = FCodage.Encode(sql);
-  Appel([&] {
+  FSql = chSql;
+  Appel("Prepare", [&] {
     Statut st;
-    FInstr = FConnexion->Attachement()->prepare(&st, t->Handle(), texte.size(), texte.constData(), 3,
+    FInstr = FConnexion->Attachement()->prepare(&st, t->Handle(), static_cast<unsigned>(texte.size()),
+                                                texte.constData(), DialecteSql,
                                                 IStatement::PREPARE_PREFETCH_METADATA);
     FType = FInstr->getType(&st);
     FMetaEntreeDecl = FInstr->getInputMetadata(&st);
@@ -30,7 +32,7 @@ void TInstruction::Preparer(TTransaction* t, const QString& chSql, bool bParams)
     FTailleSortie = FMetaSortie->getMessageLength(&st);
     if (FMetaEntreeDecl->getCount(&st) != static_cast<unsigned>(FNoms.size()))
       throw EErreur(QStringLiteral("Paramètres incohérents dans : %1").arg(chSql));
-  });
+  }, chSql);
   FAvecBlobs = false;
   for (const Colonne& c : FColonnes)
     if (c.type == SQL_BLOB) FAvecBlobs = true;
@@ -57,6 +59,7 @@ void TInstruction::Liberer() {
   }
   FColonnes.clear();
   FTailleSortie = 0;
+  FSql.clear();
 }
 
 bool TInstruction::EstSelection() const {
@@ -68,7 +71,6 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
   Statut st;
   IMetadataBuilder* b = FMetaEntreeDecl->getBuilder(&st);
   const unsigned n = FMetaEntreeDecl->getCount(&st);
-  const unsigned cs = FCodage.bUtf8 ? 4 : 21;
   std::vector<QByteArray> textes(n);
   try {
     for (unsigned i = 0; i < n; ++i) {
@@ -95,11 +97,22 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
           break;
         case TTypeValeur::Texte:
         case TTypeValeur::Binaire: {
-          textes[i] = p->Type() == TTypeValeur::Texte ? FCodage.Encode(p->AsString()) : p->Value().toByteArray();
+          const bool bTexte = p->Type() == TTypeValeur::Texte;
+          textes[i] = bTexte ? FCodage.Encode(p->AsString()) : p->Value().toByteArray();
+          const unsigned jeu = bTexte ? FCodage.JeuCaracteres() : JeuOctets;
+          if (textes[i].size() > OctetsMaxVarchar) {
+            // Too long for any column: a blob reaches the server whole and it refuses
+            // the value against its column, as it does a shorter text.
+            b->setType(&st, i, SQL_BLOB + 1);
+            b->setSubType(&st, i, bTexte ? SousTypeBlobTexte : 0);
+            b->setCharSet(&st, i, jeu);
+            b->setLength(&st, i, sizeof(ISC_QUAD));
+            break;
+          }
           b->setType(&st, i, SQL_VARYING + 1);
           b->setSubType(&st, i, 0);
           b->setScale(&st, i, 0);
-          b->setCharSet(&st, i, p->Type() == TTypeValeur::Texte ? cs : 1);
+          b->setCharSet(&st, i, jeu);
           b->setLength(&st, i, static_cast<unsigned>(qMax<qsizetype>(1, textes[i].size())));
           break;
         }
@@ -113,7 +126,7 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
   }
   b->release();
   const unsigned taille = FMetaEntree->getMessageLength(&st);
-  FTamponEntree = QByteArray(static_cast<int>(taille), '\0');
+  FTamponEntree = QByteArray(static_cast<qsizetype>(taille), '\0');
   auto* buf = reinterpret_cast<unsigned char*>(FTamponEntree.data());
   for (unsigned i = 0; i < n; ++i) {
     const TParametre* p = i < entrees.size() ? entrees[i] : nullptr;
@@ -136,13 +149,16 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
       case SQL_BOOLEAN: *v = p->AsBoolean() ? 1 : 0; break;
       case SQL_VARYING: {
         const QByteArray& t = textes[i];
+        Q_ASSERT(t.size() <= OctetsMaxVarchar);  // its length fits the 16 bits of the message
         *reinterpret_cast<quint16*>(v) = static_cast<quint16>(t.size());
         std::memcpy(v + 2, t.constData(), t.size());
         break;
       }
       case SQL_BLOB: {
-        const QByteArray data = p->Type() == TTypeValeur::Binaire ? p->Value().toByteArray()
-                                                                  : FCodage.Encode(p->AsString());
+        // Already encoded when it was too long for a text, else declared a blob.
+        const QByteArray data = !textes[i].isNull()                      ? textes[i]
+                                : p->Type() == TTypeValeur::Binaire ? p->Value().toByteArray()
+                                                                     : FCodage.Encode(p->AsString());
         *reinterpret_cast<ISC_QUAD*>(v) = CreerBlob(FConnexion->Attachement(), t->Handle(), data);
         break;
       }
@@ -152,28 +168,29 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
   }
 }
 
-IResultSet* TInstruction::Ouvrir(TTransaction* t, const std::vector<const TParametre*>& entrees) {
+IResultSet* TInstruction::Ouvrir(TTransaction* t, const std::vector<const TParametre*>& entrees,
+                                 const char* chOperation) {
   if (!FInstr) throw EErreur(QStringLiteral("Instruction non préparée."));
   t->AssurerActive();
-  return Appel([&] {
+  return Appel(chOperation, [&] {
     ConstruireEntree(t, entrees);
     Statut st;
     return FInstr->openCursor(&st, t->Handle(), FMetaEntree, FTamponEntree.data(), FMetaSortie, 0);
-  });
+  }, FSql);
 }
 
 qint64 TInstruction::Executer(TTransaction* t, const std::vector<const TParametre*>& entrees,
-                              unsigned char* sortie) {
+                              unsigned char* sortie, const char* chOperation) {
   if (!FInstr) throw EErreur(QStringLiteral("Instruction non préparée."));
   t->AssurerActive();
-  return Appel([&]() -> qint64 {
+  return Appel(chOperation, [&]() -> qint64 {
     ConstruireEntree(t, entrees);
     Statut st;
     if (EstSelection()) {
       // A selection run for its first row (a selectable procedure, for example).
       IResultSet* rs = FInstr->openCursor(&st, t->Handle(), FMetaEntree, FTamponEntree.data(), FMetaSortie, 0);
       QByteArray poubelle;
-      if (!sortie) { poubelle = QByteArray(int(FTailleSortie), '\0'); sortie = reinterpret_cast<unsigned char*>(poubelle.data()); }
+      if (!sortie) { poubelle = QByteArray(qsizetype(FTailleSortie), '\0'); sortie = reinterpret_cast<unsigned char*>(poubelle.data()); }
       try {
         if (rs->fetchNext(&st, sortie) != IStatus::RESULT_OK) {
           for (const Colonne& c : FColonnes) *reinterpret_cast<short*>(sortie + c.offsetNull) = -1;
@@ -187,7 +204,7 @@ qint64 TInstruction::Executer(TTransaction* t, const std::vector<const TParametr
     }
     QByteArray poubelle;
     if (!sortie && !FColonnes.empty()) {
-      poubelle = QByteArray(int(FTailleSortie), '\0');
+      poubelle = QByteArray(qsizetype(FTailleSortie), '\0');
       sortie = reinterpret_cast<unsigned char*>(poubelle.data());
     }
     FInstr->execute(&st, t->Handle(), FMetaEntree, FTamponEntree.data(),
@@ -196,5 +213,5 @@ qint64 TInstruction::Executer(TTransaction* t, const std::vector<const TParametr
         FType == isc_info_sql_stmt_delete)
       return static_cast<qint64>(FInstr->getAffectedRecords(&st));
     return -1;
-  });
+  }, FSql);
 }

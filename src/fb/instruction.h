@@ -25,13 +25,17 @@ class TInstruction {
   bool AvecBlobs() const { return FAvecBlobs; }
   const fbi::Codage& Codage() const { return FCodage; }
   TConnexion* Connexion() const { return FConnexion; }
+  // The statement as the program wrote it (named parameters), for the errors.
+  const QString& Sql() const { return FSql; }
 
-  // entrees[i] is the value of the i-th input (nullptr: null).
-  Firebird::IResultSet* Ouvrir(TTransaction* t, const std::vector<const TParametre*>& entrees);
+  // entrees[i] is the value of the i-th input (nullptr: null). chOperation names the
+  // program's call in the errors ("Open", "ExecSQL", "Post"...).
+  Firebird::IResultSet* Ouvrir(TTransaction* t, const std::vector<const TParametre*>& entrees,
+                               const char* chOperation = "Open");
   // Runs a statement that returns at most one row into sortie (may be null). Returns the
   // number of rows changed for INSERT, UPDATE and DELETE, -1 otherwise.
   qint64 Executer(TTransaction* t, const std::vector<const TParametre*>& entrees,
-                  unsigned char* sortie = nullptr);
+                  unsigned char* sortie = nullptr, const char* chOperation = "Execute");
 
  private:
   void ConstruireEntree(TTransaction* t, const std::vector<const TParametre*>& entrees);
@@ -43,6 +47,7 @@ class TInstruction {
   Firebird::IMessageMetadata* FMetaSortie = nullptr;
   Firebird::IMessageMetadata* FMetaEntree = nullptr;  // built for the values of one run
   QByteArray FTamponEntree;
+  QString FSql;
   QStringList FNoms;
   std::vector<fbi::Colonne> FColonnes;
   unsigned FTailleSortie = 0;

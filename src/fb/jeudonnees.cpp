@@ -253,7 +253,7 @@ bool TJeuDonnees::LireLigne() {
   }
   char* place = FBlocs.back().get() + size_t(taille) * FPlaceBloc;
   if (!FStatutLecture) FStatutLecture = std::make_unique<Statut>();
-  const int r = Appel([&] { return FCurseur->fetchNext(FStatutLecture->w(), place); });
+  const int r = Appel("Fetch", [&] { return FCurseur->fetchNext(FStatutLecture->w(), place); }, FSql);
   if (r != IStatus::RESULT_OK) {
     FermerCurseur();
     FToutLu = true;
@@ -278,7 +278,7 @@ void TJeuDonnees::ChargerBlobs(TLigne& l) {
     if (IndicateurNul(buf + c.offsetNull)) continue;
     ISC_QUAD id;
     std::memcpy(&id, buf + c.offset, sizeof id);
-    l.blobs[i] = Appel([&] { return LireBlob(FConnexion->Attachement(), Transaction()->Handle(), id); });
+    l.blobs[i] = Appel("Fetch", [&] { return LireBlob(FConnexion->Attachement(), Transaction()->Handle(), id); }, FSql);
   }
 }
 

@@ -64,9 +64,9 @@ void TJeuModifiable::Relire(TLigne& cible) {
   if (FSql[0].trimmed().isEmpty()) return;
   TInstruction& ins = Instruction(0);
   const auto vals = ValeursParametres(ins, cible, cible);
-  QByteArray sortie(int(ins.TailleSortie()), '\0');
+  QByteArray sortie(qsizetype(ins.TailleSortie()), '\0');
   auto* buf = reinterpret_cast<unsigned char*>(sortie.data());
-  ins.Executer(Transaction(), Pointeurs(vals), buf);
+  ins.Executer(Transaction(), Pointeurs(vals), buf, "Refresh");
   const auto& cols = ins.Colonnes();
   // A refresh that finds nothing leaves the row as it was posted.
   bool trouve = false;
@@ -80,7 +80,8 @@ void TJeuModifiable::Relire(TLigne& cible) {
     if (c.type == SQL_BLOB && !*reinterpret_cast<short*>(buf + c.offsetNull)) {
       ISC_QUAD id;
       std::memcpy(&id, buf + c.offset, sizeof id);
-      blob = Appel([&] { return LireBlob(Database()->Attachement(), Transaction()->Handle(), id); });
+      blob = Appel("Refresh", [&] { return LireBlob(Database()->Attachement(), Transaction()->Handle(), id); },
+                   ins.Sql());
     }
     EcrireTampon(cible, f->Index(), LireValeur(buf, c, ins.Codage(), &blob));
   }
@@ -89,7 +90,7 @@ void TJeuModifiable::Relire(TLigne& cible) {
 void TJeuModifiable::InternalPost(bool bInsertion) {
   TInstruction& ins = Instruction(bInsertion ? 1 : 2);
   const auto vals = ValeursParametres(ins, Tampon(), Ancien());
-  const qint64 n = ins.Executer(Transaction(), Pointeurs(vals));
+  const qint64 n = ins.Executer(Transaction(), Pointeurs(vals), nullptr, bInsertion ? "Insert" : "Modify");
   if (n == 0 && !bInsertion)
     throw EErreur(QStringLiteral("L'enregistrement n'existe plus : il a été supprimé ou sa clé a changé sur un autre poste."));
   Relire(Tampon());
@@ -98,7 +99,7 @@ void TJeuModifiable::InternalPost(bool bInsertion) {
 void TJeuModifiable::InternalDelete() {
   TInstruction& ins = Instruction(3);
   const auto vals = ValeursParametres(ins, Ancien(), Ancien());
-  ins.Executer(Transaction(), Pointeurs(vals));
+  ins.Executer(Transaction(), Pointeurs(vals), nullptr, "Delete");
 }
 
 void TJeuModifiable::RefreshRecord() {

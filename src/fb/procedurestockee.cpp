@@ -58,8 +58,8 @@ void TProcedureStockee::Prepare() {
   TInstruction existe(FConnexion);
   existe.Preparer(t, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = :NOM "
                                     "AND RDB$PACKAGE_NAME IS NULL"));
-  QByteArray sortie(int(existe.TailleSortie()), '\0');
-  existe.Executer(t, {&pNom}, reinterpret_cast<unsigned char*>(sortie.data()));
+  QByteArray sortie(qsizetype(existe.TailleSortie()), '\0');
+  existe.Executer(t, {&pNom}, reinterpret_cast<unsigned char*>(sortie.data()), "Prepare");
   if (LireValeur(reinterpret_cast<const unsigned char*>(sortie.constData()), existe.Colonnes()[0], existe.Codage()).toLongLong() == 0)
     throw EErreur(QStringLiteral("Procédure stockée inexistante : %1").arg(FNom));
 
@@ -69,9 +69,9 @@ void TProcedureStockee::Prepare() {
       "WHERE RDB$PROCEDURE_NAME = :NOM AND RDB$PACKAGE_NAME IS NULL "
       "ORDER BY RDB$PARAMETER_TYPE DESC, RDB$PARAMETER_NUMBER"));
   QStringList sorties, entrees;
-  Appel([&] {
-    Firebird::IResultSet* rs = decl.Ouvrir(t, {&pNom});
-    QByteArray ligne(int(decl.TailleSortie()), '\0');
+  Appel("Prepare", [&] {
+    Firebird::IResultSet* rs = decl.Ouvrir(t, {&pNom}, "Prepare");
+    QByteArray ligne(qsizetype(decl.TailleSortie()), '\0');
     auto* buf = reinterpret_cast<unsigned char*>(ligne.data());
     Statut st;
     try {
@@ -85,7 +85,7 @@ void TProcedureStockee::Prepare() {
       rs->release();
       throw;
     }
-  });
+  }, decl.Sql());
 
   FParams.Definir(sorties + entrees);
   FNbSorties = int(sorties.size());
@@ -107,9 +107,9 @@ void TProcedureStockee::ExecProc() {
   Prepare();
   std::vector<const TParametre*> entrees;
   for (const QString& n : FInstr->NomsEntree()) entrees.push_back(FParams.FindParam(n));
-  QByteArray sortie(int(FInstr->TailleSortie()), '\0');
+  QByteArray sortie(qsizetype(FInstr->TailleSortie()), '\0');
   auto* buf = reinterpret_cast<unsigned char*>(sortie.data());
-  FInstr->Executer(Transaction(), entrees, FNbSorties > 0 ? buf : nullptr);
+  FInstr->Executer(Transaction(), entrees, FNbSorties > 0 ? buf : nullptr, "ExecProc");
   const auto& cols = FInstr->Colonnes();
   for (int i = 0; i < FNbSorties && i < int(cols.size()); ++i) {
     const Colonne& c = cols[i];

@@ -5,5 +5,5 @@
 void TRequete::ExecSQL() {
   if (Active()) Close();
   Prepare();
-  FLignesTouchees = Selection()->Executer(Transaction(), EntreesSelection());
+  FLignesTouchees = Selection()->Executer(Transaction(), EntreesSelection(), nullptr, "ExecSQL");
 }

@@ -56,10 +56,10 @@ void TTransaction::StartTransaction() {
   if (!FConnexion) throw EErreur(QStringLiteral("Transaction sans connexion."));
   if (!FConnexion->Connected()) throw EErreur(QStringLiteral("La connexion n'est pas ouverte."));
   const QByteArray tpb = ConstruireTpb();
-  Appel([&] {
+  Appel("StartTransaction", [&] {
     Statut st;
     FTransaction = FConnexion->Attachement()->startTransaction(
-        &st, tpb.size(), reinterpret_cast<const unsigned char*>(tpb.constData()));
+        &st, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
   });
 }
 
@@ -74,7 +74,7 @@ void TTransaction::Terminer(bool bCommit) {
   // Cursors do not outlive their transaction.
   const QList<Lien*> liens = FLiens;
   for (Lien* l : liens) l->FinTransaction();
-  Appel([&] {
+  Appel(bCommit ? "Commit" : "Rollback", [&] {
     Statut st;
     if (bCommit) FTransaction->commit(&st);
     else FTransaction->rollback(&st);
@@ -88,7 +88,7 @@ void TTransaction::Rollback() { Terminer(false); }
 
 void TTransaction::CommitRetaining() {
   if (!InTransaction()) throw EErreur(QStringLiteral("La transaction n'est pas active."));
-  Appel([&] {
+  Appel("CommitRetaining", [&] {
     Statut st;
     FTransaction->commitRetaining(&st);
   });
@@ -96,7 +96,7 @@ void TTransaction::CommitRetaining() {
 
 void TTransaction::RollbackRetaining() {
   if (!InTransaction()) throw EErreur(QStringLiteral("La transaction n'est pas active."));
-  Appel([&] {
+  Appel("RollbackRetaining", [&] {
     Statut st;
     FTransaction->rollbackRetaining(&st);
   });

@@ -5,6 +5,7 @@
 #include "fb/requete.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -122,6 +123,81 @@ TEST_F(Requete, TextTooLongForTheColumnIsAServerErrorAndNothingIsStored) {
   }
   FTrans.Commit();
   EXPECT_EQ(Valeur("SELECT COUNT(*) FROM T").toInt(), 0);
+}
+
+// A text longer than its column is refused by the server whatever its length, nothing
+// stored: a length carried in 16 bits once kept 5 characters of 65,541.
+TEST_F(Requete, TextOfAnyLengthTooLongForItsColumnIsRefusedAndNothingIsStored) {
+  Sql({"CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, COURT VARCHAR(10), GRAND VARCHAR(32765))",
+       "INSERT INTO L (ID, COURT) VALUES (2, 'xxxxx')"});
+  struct Cas {
+    QString sql;
+    int longueur;
+  };
+  const QString insertion = "INSERT INTO L (ID, COURT) VALUES (1, :V)";
+  const Cas cas[] = {
+      {insertion, 11},
+      {insertion, 40000},
+      {insertion, 65535},
+      {insertion, 65536},
+      {insertion, 65541},  // once stored "xxxxx"
+      {insertion, 70000},
+      {insertion, 65536 + 65541},
+      {"INSERT INTO L (ID, GRAND) VALUES (1, :V)", 32766},
+      {"INSERT INTO L (ID, GRAND) VALUES (1, :V)", 65536 + 10},
+      {"INSERT INTO L (ID, GRAND) VALUES (1, :V)", 1 << 20},
+      {"UPDATE L SET COURT = :V WHERE ID = 2", 65536 + 3},
+      {"DELETE FROM L WHERE COURT = :V", 65536 + 5},  // once deleted the row "xxxxx"
+  };
+  for (const Cas& c : cas) {
+    const std::string nom = c.sql.toStdString() + " / " + std::to_string(c.longueur);
+    TRequete ins;
+    ins.SetDatabase(&FCnx);
+    ins.SetSQL(c.sql);
+    ins.ParamByName("V").SetAsString(QString(c.longueur, 'x'));
+    try {
+      ins.ExecSQL();
+      ADD_FAILURE() << nom << ": accepted";
+    } catch (const EErreurBase& e) {
+      EXPECT_EQ(e.SqlCode(), -303) << nom;  // as any text too long for its column
+      EXPECT_TRUE(e.ContientCode(CodesErreurBase::DepassementArithmetique)) << nom;
+      EXPECT_TRUE(e.Message().contains("truncation")) << nom << ": " << e.Message().toStdString();
+    }
+    FTrans.Commit();
+    EXPECT_EQ(Valeur("SELECT LIST(ID || ':' || COALESCE(COURT, '-') || ':' || COALESCE(CHAR_LENGTH(GRAND), 0)) FROM L").toString(),
+              QString("2:xxxxx:0")) << nom;
+  }
+}
+
+// Texts that fit are stored whole at the limits: the longest column, and a memo of many
+// blob segments sent as a text parameter.
+TEST_F(Requete, LongestTextsThatFitAreStoredWhole) {
+  Sql({"CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, GRAND VARCHAR(32765), MEMO BLOB SUB_TYPE TEXT)"});
+  QString memo;
+  for (int i = 0; memo.size() < 200000; ++i) memo += QString("ligne %1 é€\n").arg(i);
+  const QString grand = QString(32764, QChar(0xE9)) + "!";
+  TRequete ins;
+  ins.SetDatabase(&FCnx);
+  ins.SetSQL("INSERT INTO L (ID, GRAND, MEMO) VALUES (1, :GRAND, :MEMO)");
+  ins.ParamByName("GRAND").SetAsString(grand);
+  ins.ParamByName("MEMO").SetAsString(memo);
+  ins.ExecSQL();
+  FTrans.Commit();
+  EXPECT_EQ(Valeur("SELECT CHAR_LENGTH(GRAND) FROM L").toInt(), 32765);
+  EXPECT_EQ(Valeur("SELECT GRAND FROM L").toString(), grand);
+  EXPECT_EQ(Valeur("SELECT CHAR_LENGTH(MEMO) FROM L").toInt(), memo.size());
+  EXPECT_EQ(Valeur("SELECT MEMO FROM L").toString(), memo);
+  // A long text compared with a blob reaches the server whole too.
+  TRequete cherche;
+  cherche.SetDatabase(&FCnx);
+  cherche.SetSQL("SELECT COUNT(*) FROM L WHERE MEMO = :MEMO");
+  cherche.ParamByName("MEMO").SetAsString(memo);
+  cherche.Open();
+  EXPECT_EQ(cherche.Fields(0).AsInteger(), 1);
+  cherche.Close();
+  cherche.ParamByName("MEMO").SetAsString(memo.left(65536 + 5));
+  cherche.Open();
+  EXPECT_EQ(cherche.Fields(0).AsInteger(), 0);
 }
 
 TEST_F(Requete, NamedParametersRepeatedQuotedOrInCommentsAreHandled) {

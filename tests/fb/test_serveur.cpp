@@ -142,6 +142,52 @@ TEST_F(Serveur, ListenerRegistersAgainAfterAServerRestart) {
   EXPECT_TRUE(FCnx.Connected());
 }
 
+// Through the wire a text whose length wrapped in 16 bits once stored NULL: it is refused
+// as on the embedded engine, and a long memo still travels whole.
+TEST_F(Serveur, TextTooLongForItsColumnIsRefusedThroughTheServerAndLongMemosTravelWhole) {
+  Executer(FCnx, {"CREATE TABLE L (ID INTEGER NOT NULL PRIMARY KEY, COURT VARCHAR(10), MEMO BLOB SUB_TYPE TEXT)"});
+  TTransaction t;
+  t.SetDefaultDatabase(&FCnx);
+  for (int longueur : {40000, 65536, 65541, 70000}) {
+    TRequete ins;
+    ins.SetDatabase(&FCnx);
+    ins.SetTransaction(&t);
+    ins.SetSQL("INSERT INTO L (ID, COURT) VALUES (1, :V)");
+    ins.ParamByName("V").SetAsString(QString(longueur, 'x'));
+    try {
+      ins.ExecSQL();
+      ADD_FAILURE() << longueur << ": accepted";
+    } catch (const EErreurBase& e) {
+      EXPECT_EQ(e.SqlCode(), -303) << longueur;
+      EXPECT_TRUE(e.ContientCode(CodesErreurBase::DepassementArithmetique)) << longueur;
+      EXPECT_TRUE(e.Message().contains("truncation")) << longueur << ": " << e.Message().toStdString();
+    }
+    t.Commit();
+  }
+  QString memo;
+  for (int i = 0; memo.size() < 150000; ++i) memo += QString("ligne %1\n").arg(i);
+  TRequete ins;
+  ins.SetDatabase(&FCnx);
+  ins.SetTransaction(&t);
+  ins.SetSQL("INSERT INTO L (ID, MEMO) VALUES (2, :MEMO)");
+  ins.ParamByName("MEMO").SetAsString(memo);
+  ins.ExecSQL();
+  t.Commit();
+
+  TRequete q;
+  q.SetDatabase(&FCnx);
+  q.SetTransaction(&t);
+  q.SetSQL("SELECT ID, COURT, MEMO FROM L");
+  q.Open();
+  EXPECT_EQ(q.Fields(0).AsInteger(), 2);
+  EXPECT_TRUE(q.Fields(1).IsNull());
+  EXPECT_EQ(q.Fields(2).AsString(), memo);
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+  q.Close();
+  t.Commit();
+}
+
 TEST_F(Serveur, QueryOnALostConnectionIsAnErrorNotACrash) {
   TTransaction t;
   t.SetDefaultDatabase(&FCnx);
