@@ -92,6 +92,7 @@ TPoliceMise::TPoliceMise(const QFont& police, const QPaintDevice* dev)
   FAscent = fm.ascent();
   FHauteur = fm.height();
   FDebordGauche = 1 + std::max(0, -fm.minLeftBearing());
+  FDebordDroit = 1 + std::max(0, -fm.minRightBearing());
 }
 
 QList<QGlyphRun> TTexteMis::Avant(qreal dLimite) const {
@@ -123,9 +124,7 @@ QList<QGlyphRun> TTexteMis::Avant(qreal dLimite) const {
 }
 
 const TTexteMis& TPoliceMise::Texte(const QString& s) {
-  auto it = FTextes.constFind(s);
-  if (it != FTextes.constEnd()) return *it;
-  if (FTextes.size() >= MaxTextes) FTextes.clear();
+  if (const TTexteMis* t = FTextes.Trouver(s)) return *t;
   TTexteMis t;
   QTextLayout mise(s, FPolice);
   QTextOption options;
@@ -148,7 +147,10 @@ const TTexteMis& TPoliceMise::Texte(const QString& s) {
     mise.endLayout();
   }
   t.Avance = QFontMetrics(FPolice).horizontalAdvance(s);
-  return *FTextes.insert(s, std::move(t));
+  qint64 poids = sizeof(TTexteMis) + 2 * s.size();
+  for (const QGlyphRun& run : t.Glyphes)
+    poids += sizeof(QGlyphRun) + run.glyphIndexes().size() * (sizeof(quint32) + sizeof(QPointF));
+  return FTextes.Inserer(s, std::move(t), poids);
 }
 
 void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QList<QGlyphRun>& glyphes) {
@@ -161,6 +163,48 @@ void TPoliceMise::Ecrire(QPainter& p, int x, int y, const TTexteMis& t) {
 
 void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QString& s) {
   if (!s.isEmpty()) Ecrire(p, x, y, Texte(s));
+}
+
+void TPoliceMise::EcrireDansBarre(QPainter& p, const QRect& r, const QString& s,
+                                  const QColor& encre, bool bHalo) {
+  const int x = r.left() + 1;
+  const int y = r.top() + (r.height() - FHauteur) / 2 + FAscent;
+  // The halo reaches one pixel further right than the text.
+  const QList<QGlyphRun> glyphes = Texte(s).Avant(r.right() + 1 - x + 1 + FDebordGauche);
+  if (glyphes.isEmpty()) return;
+  if (bHalo) {
+    p.setPen(Qt::white);
+    for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+      Ecrire(p, x + d.x(), y + d.y(), glyphes);
+  }
+  p.setPen(encre);
+  Ecrire(p, x, y, glyphes);
+}
+
+size_t qHash(const TCleTuile& k, size_t seed) {
+  return qHashMulti(seed, k.Texte, k.Fond, k.Encre, k.Halo, k.Largeur, k.Hauteur,
+                    k.DprCentiemes);
+}
+
+const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
+                                 bool bHalo, const QSize& taille, qreal dpr) {
+  // No wider than every pixel the text and its halo can touch.
+  const int largeur =
+      std::min(taille.width(), std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche));
+  const int iHauteur = taille.height();
+  const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, largeur, iHauteur, qRound(dpr * 100)};
+  if (const QImage* t = FTuiles.Trouver(cle)) return *t;
+  QImage tuile(qRound(largeur * dpr), qRound(iHauteur * dpr), QImage::Format_RGB32);
+  tuile.setDevicePixelRatio(dpr);
+  tuile.fill(fond);
+  {
+    QPainter p(&tuile);
+    const QRect r(0, 0, largeur, iHauteur);
+    p.setClipRect(r);
+    p.setFont(FCle);
+    EcrireDansBarre(p, r, s, encre, bHalo);
+  }
+  return FTuiles.Inserer(cle, tuile, tuile.sizeInBytes() + sizeof(TCleTuile) + 2 * s.size());
 }
 
 TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) {
@@ -622,27 +666,24 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
 }
 
 void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond) {
-  p.fillRect(r, QCouleur(cFond));
+  const QColor fond = QCouleur(cFond);
+  p.fillRect(r, fond);
   if (S.isEmpty() || r.isEmpty()) return;
-  p.save();
-  p.setClipRect(r, Qt::IntersectClip);
   TPoliceMise& police = PoliceMise(p);
-  const int x = r.left() + 1;
-  const int y = r.top() + (r.height() - police.Hauteur()) / 2 + police.Ascent();
-  // The halo reaches one pixel further right than the text.
-  const QList<QGlyphRun> glyphes =
-      police.Texte(S).Avant(r.right() + 1 - x + 1 + police.DebordGauche());
-  if (glyphes.isEmpty()) {
-    p.restore();
+  const QColor encre = QCouleur(CouleurContraste(cFond, FEcritLumiere));
+  // The text over its background is the same wherever the bar stands, as long as the
+  // painter only moves by whole pixels; a page printed at another scale draws it itself.
+  const QTransform& m = p.worldTransform();
+  const bool bCopiable = !FModeImpression && m.type() <= QTransform::TxTranslate &&
+                         m.dx() == std::trunc(m.dx()) && m.dy() == std::trunc(m.dy());
+  if (bCopiable) {
+    const qreal dpr = p.device()->devicePixelRatioF();
+    p.drawImage(r.topLeft(), police.Tuile(S, fond, encre, FEcritLumiere, r.size(), dpr));
     return;
   }
-  if (FEcritLumiere) {
-    p.setPen(Qt::white);
-    for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-      police.Ecrire(p, x + d.x(), y + d.y(), glyphes);
-  }
-  p.setPen(QCouleur(CouleurContraste(cFond, FEcritLumiere)));
-  police.Ecrire(p, x, y, glyphes);
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
+  police.EcrireDansBarre(p, r, S, encre, FEcritLumiere);
   p.restore();
 }
 

@@ -298,3 +298,42 @@ TEST(TextesMis, MemesPixelsQueDrawText) {
     }
   }
 }
+
+// A bar text copied from its kept image must match the text drawn in place over the bar's
+// colour: halo or not, a bar narrower or wider than the text, at pixel ratios 1 and 2.
+TEST(TextesMis, TuileIdentiqueAuTexteEcritEnPlace) {
+  Appli();
+  TCacheTextes cache;
+  struct Cas {
+    const char* texte;
+    bool halo;
+    int largeur;
+    qreal dpr;
+  };
+  const Cas cas[] = {{"O1000001", true, 80, 1},  {"O1000001", true, 9, 1},
+                     {"A1034", false, 30, 1},     {"Réf. W", true, 3, 1},
+                     {"O1000001", true, 80, 2},   {"A1034", false, 14, 2}};
+  for (const Cas& c : cas) {
+    const QRect barre(7, 5, c.largeur, 11);
+    const QColor fond(200, 30, 60), encre(Qt::black);
+    QImage attendu(QSize(100, 24) * c.dpr, QImage::Format_RGB32);
+    attendu.setDevicePixelRatio(c.dpr);
+    attendu.fill(Qt::yellow);
+    QImage obtenu = attendu;
+    {
+      QPainter p(&attendu);
+      p.fillRect(barre, fond);
+      p.setClipRect(barre);
+      TPoliceMise& police = cache.Police(QApplication::font(), p.device());
+      police.EcrireDansBarre(p, barre, c.texte, encre, c.halo);
+    }
+    {
+      QPainter p(&obtenu);
+      p.fillRect(barre, fond);
+      TPoliceMise& police = cache.Police(QApplication::font(), p.device());
+      p.drawImage(barre.topLeft(),
+                  police.Tuile(c.texte, fond, encre, c.halo, barre.size(), c.dpr));
+    }
+    EXPECT_EQ(obtenu, attendu) << c.texte << " " << c.largeur << " px, ratio " << c.dpr;
+  }
+}
