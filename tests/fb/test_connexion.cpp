@@ -2,9 +2,12 @@
 
 #include "basetest.h"
 
+#include "fb/jeumodifiable.h"
+#include "fb/procedurestockee.h"
 #include "fb/requete.h"
 
 #include <QFile>
+#include <string>
 
 namespace {
 
@@ -157,6 +160,110 @@ TEST_F(Transactions, MisuseIsAnErrorNotACrash) {
   t.StartTransaction();
   EXPECT_THROW(t.StartTransaction(), EErreur);
   t.Rollback();
+}
+
+// The user sees the server's message; the trace and the developer also get the call that
+// failed and the statement as the program wrote it.
+TEST_F(Connexion, ServerErrorsNameTheOperationAndTheStatementThatFailed) {
+  Sql({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, V INTEGER)",
+       "INSERT INTO T VALUES (1, 1)", "INSERT INTO T VALUES (2, 0)",
+       "CREATE EXCEPTION REFUS 'refusé'",
+       "CREATE PROCEDURE REFUSER AS BEGIN EXCEPTION REFUS; END",
+       // A commit fails when the transaction asked for it.
+       "CREATE TRIGGER ECHEC_COMMIT ON TRANSACTION COMMIT AS BEGIN "
+       "IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'ECHEC') = '1') THEN EXCEPTION REFUS; END"});
+  TTransaction t;
+  t.SetDefaultDatabase(&FCnx);
+  auto requete = [&](TRequete& q, const QString& sql) {
+    q.SetDatabase(&FCnx);
+    q.SetTransaction(&t);
+    q.SetSQL(sql);
+  };
+  struct Cas {
+    const char* operation;
+    QString sql;  // empty: the operation runs no statement
+    std::function<void()> action;
+  };
+  const QString dupliquer = "INSERT INTO T (ID, V) VALUES (:ID, 3)";
+  const QString inserer = "INSERT INTO T (ID, V) VALUES (:ID, :V)";
+  const QString diviser = "SELECT ID, 1 / V FROM T ORDER BY ID";
+  const QString convertir = "SELECT ID FROM T WHERE ID = :ID";
+  const Cas cas[] = {
+      {"Attach", "", [&] {
+         TConnexion c;
+         c.SetDatabaseName(FDir.filePath("absente.fdb"));
+         c.SetParams(ParamsTest());
+         c.Open();
+       }},
+      {"CreateDatabase", "", [&] {
+         TConnexion c;
+         c.SetDatabaseName(FChemin);  // exists already
+         c.SetParams(ParamsTest());
+         c.CreateDatabase();
+       }},
+      {"Prepare", "SELECT NOPE FROM T", [&] {
+         TRequete q;
+         requete(q, "SELECT NOPE FROM T");
+         q.Open();
+       }},
+      {"ExecSQL", dupliquer, [&] {
+         TRequete q;
+         requete(q, dupliquer);
+         q.ParamByName("ID").SetAsInteger(1);
+         q.ExecSQL();
+       }},
+      {"Open", convertir, [&] {
+         TRequete q;
+         requete(q, convertir);
+         q.ParamByName("ID").SetAsString("pas un nombre");
+         q.Open();
+       }},
+      {"Fetch", diviser, [&] {
+         TRequete q;
+         requete(q, diviser);
+         q.Open();  // the first row divides by 1
+         q.Next();
+       }},
+      {"ExecProc", "EXECUTE PROCEDURE REFUSER;", [&] {
+         TProcedureStockee sp;
+         sp.SetDatabase(&FCnx);
+         sp.SetTransaction(&t);
+         sp.SetStoredProcName("REFUSER");
+         sp.ExecProc();
+       }},
+      {"Insert", inserer, [&] {
+         TJeuModifiable jeu;
+         jeu.SetDatabase(&FCnx);
+         jeu.SetTransaction(&t);
+         jeu.SetSelectSQL("SELECT ID, V FROM T");
+         jeu.SetInsertSQL(inserer);
+         jeu.Open();
+         jeu.Append();
+         jeu.FieldByName("ID").SetAsInteger(2);
+         jeu.Post();
+       }},
+      {"Commit", "", [&] {
+         TRequete q;
+         requete(q, "SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'ECHEC', '1') FROM RDB$DATABASE");
+         q.Open();
+         q.Close();
+         t.Commit();
+       }},
+  };
+  for (const Cas& c : cas) {
+    try {
+      c.action();
+      ADD_FAILURE() << c.operation << ": no error";
+    } catch (const EErreurBase& e) {
+      EXPECT_EQ(e.Operation(), QString(c.operation)) << e.Detail().toStdString();
+      EXPECT_EQ(e.Sql(), c.sql) << c.operation;
+      // What the user reads stays the server's own text.
+      EXPECT_FALSE(e.Message().contains(c.operation)) << c.operation;
+      EXPECT_TRUE(e.Detail().startsWith(QString(c.operation))) << c.operation;
+      if (!c.sql.isEmpty()) EXPECT_TRUE(e.Detail().contains(c.sql)) << c.operation;
+    }
+    if (t.InTransaction()) t.Rollback();
+  }
 }
 
 }  // namespace

@@ -115,4 +115,35 @@ TEST_F(Evenements, RegisteringWithoutNamesOrDatabaseIsAnError) {
   EXPECT_FALSE(e.Registered());
 }
 
+// The listener attaches the way its connection does, with the same parameters: a database
+// the connection cannot reach is refused the same way, and the listener stays inactive.
+TEST_F(Evenements, ListenerAttachesAsItsConnectionDoes) {
+  TConnexion absente;
+  absente.SetDatabaseName(FDir.filePath("absente.fdb"));
+  absente.SetParams(ParamsTest());
+  TEcouteurEvenements e;
+  e.SetDatabase(&absente);
+  e.SetEvents({"SP_OF"});
+  try {
+    e.RegisterEvents();
+    FAIL();
+  } catch (const EErreurBase& err) {
+    EXPECT_EQ(err.CodeErreur(), CodesErreurBase::ErreurES);
+    EXPECT_EQ(err.Operation(), QString("Attach"));
+  }
+  EXPECT_EQ(e.EtatEcoute(), TEtatEcouteur::Inactif);
+  EXPECT_FALSE(e.Registered());
+
+  absente.SetParams({"user_name=SYSDBA", "mot_de_passe=x"});
+  EXPECT_THROW(e.RegisterEvents(), EErreur);  // refused before attaching, as Open is
+  EXPECT_EQ(e.EtatEcoute(), TEtatEcouteur::Inactif);
+
+  EXPECT_EQ(ecouteur.EtatEcoute(), TEtatEcouteur::Inactif);
+  ecouteur.SetEvents({"SP_OF"});
+  ecouteur.RegisterEvents();
+  EXPECT_EQ(ecouteur.EtatEcoute(), TEtatEcouteur::AlEcoute);
+  ecouteur.UnRegisterEvents();
+  EXPECT_EQ(ecouteur.EtatEcoute(), TEtatEcouteur::Inactif);
+}
+
 }  // namespace

@@ -123,6 +123,7 @@ TEST_F(Serveur, ListenerRegistersAgainAfterAServerRestart) {
   ASSERT_EQ(Script("stop"), 0);
   ASSERT_TRUE(Attendre([&] { return pertes == 1; }, 10000));
   EXPECT_TRUE(ecouteur.EnAttente());
+  EXPECT_EQ(ecouteur.EtatEcoute(), TEtatEcouteur::Perdu);
   Attendre([] { return false; }, 300);  // attempts fail quietly while the server is down
   EXPECT_EQ(retablies, 0);
   ASSERT_EQ(Script("start"), 0);
@@ -130,6 +131,7 @@ TEST_F(Serveur, ListenerRegistersAgainAfterAServerRestart) {
   EXPECT_EQ(pertes, 1);
   EXPECT_TRUE(ecouteur.Registered());
   EXPECT_FALSE(ecouteur.EnAttente());
+  EXPECT_EQ(ecouteur.EtatEcoute(), TEtatEcouteur::AlEcoute);
 
   Poster({"commit:SP_PLANNIFICATION"});
   ASSERT_TRUE(Attendre([&] { return !recus.isEmpty(); }, 10000));
