@@ -167,9 +167,14 @@ void TPlanning::CalculerHauteurs(bool bAuto) {
     FDisposition = TDisposition();
     return;
   }
-  std::vector<int> rangs;
-  rangs.reserve(nb);
-  for (int i = 0; i < nb; ++i) rangs.push_back(NbRangsLigne(LigneIndex(i)));
+  // Counting a line's sub-rows walks its orders; a scroll only moves the lines and keeps
+  // the counts of the last layout.
+  if (!FGarderRangs || static_cast<int>(FRangsLignes.size()) != nb) {
+    FRangsLignes.clear();
+    FRangsLignes.reserve(nb);
+    for (int i = 0; i < nb; ++i) FRangsLignes.push_back(NbRangsLigne(LigneIndex(i)));
+  }
+  const std::vector<int>& rangs = FRangsLignes;
   const int dispo =
       FModeImpression ? FHauteurClient : FHauteurClient - Ry(HauteurEntete + HauteurBas);
   const int position = FModeImpression ? 0 : FBarreVert->Position();
@@ -380,7 +385,9 @@ void TPlanning::BarreHorChange() {
 }
 
 void TPlanning::BarreVertChange() {
-  if (!FSupprimerRepeinte) RafraichirLayout();
+  if (FSupprimerRepeinte) return;
+  TDrapeauTemporaire garder(FGarderRangs, true);
+  RafraichirLayout();
 }
 
 void TPlanning::wheelEvent(QWheelEvent* e) {

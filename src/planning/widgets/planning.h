@@ -357,6 +357,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   TBorderStyle FBordure = bsNone;
   bool FCentrerSurRecherche = false;
   bool FSupprimerRepeinte = false;
+  // Sub-rows of each displayed line at the last layout, kept while only scrolling.
+  std::vector<int> FRangsLignes;
+  bool FGarderRangs = false;
   double FEchelleY = 1.0;
 
   // Painting state.

@@ -188,12 +188,22 @@ size_t qHash(const TCleTuile& k, size_t seed) {
 
 const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
                                  bool bHalo, const QSize& taille, qreal dpr) {
-  // No wider than every pixel the text and its halo can touch.
+  const int iHauteur = taille.height();
+  const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, taille.width(), iHauteur,
+                      qRound(dpr * 100)};
+  if (const QImage* t = FTuiles.Trouver(cle)) return *t;
+  // No wider than every pixel the text and its halo can touch: bars wider than that share
+  // one image (the copies share its pixels).
   const int largeur =
       std::min(taille.width(), std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche));
-  const int iHauteur = taille.height();
-  const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, largeur, iHauteur, qRound(dpr * 100)};
-  if (const QImage* t = FTuiles.Trouver(cle)) return *t;
+  if (largeur < taille.width()) {
+    TCleTuile cleEtroite = cle;
+    cleEtroite.Largeur = largeur;
+    if (const QImage* t = FTuiles.Trouver(cleEtroite)) {
+      const QImage partagee = *t;
+      return FTuiles.Inserer(cle, partagee, sizeof(TCleTuile) + 2 * s.size());
+    }
+  }
   QImage tuile(qRound(largeur * dpr), qRound(iHauteur * dpr), QImage::Format_RGB32);
   tuile.setDevicePixelRatio(dpr);
   tuile.fill(fond);
@@ -204,6 +214,9 @@ const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
     p.setFont(FCle);
     EcrireDansBarre(p, r, s, encre, bHalo);
   }
+  TCleTuile cleEtroite = cle;
+  cleEtroite.Largeur = largeur;
+  if (largeur < taille.width()) FTuiles.Inserer(cleEtroite, tuile, tuile.sizeInBytes());
   return FTuiles.Inserer(cle, tuile, tuile.sizeInBytes() + sizeof(TCleTuile) + 2 * s.size());
 }
 
