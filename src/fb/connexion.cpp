@@ -106,7 +106,7 @@ IAttachment* TConnexion::TAcces::Attacher() const {
     IAttachment* att = nullptr;
     try {
       const auto* p = reinterpret_cast<const unsigned char*>(dpb.constData());
-      const auto n = static_cast<unsigned>(dpb.size());  // a few hundred bytes at most
+      const unsigned n = LongueurClient(dpb.size(), "paramètres de connexion");
       att = bCreation ? prov->createDatabase(&st, nom.constData(), n, p)
                       : prov->attachDatabase(&st, nom.constData(), n, p);
     } catch (...) {

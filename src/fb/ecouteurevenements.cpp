@@ -44,7 +44,7 @@ class RappelEvenements : public IEventCallbackImpl<RappelEvenements, ThrowStatus
   // Runs on a thread of the client library: copy, then hand over to the listener's thread.
   void eventCallbackFunction(unsigned length, const ISC_UCHAR* events) override {
     QByteArray copie;
-    if (events && length) copie = QByteArray(reinterpret_cast<const char*>(events), int(length));
+    if (events && length) copie = QByteArray(reinterpret_cast<const char*>(events), qsizetype(length));
     std::lock_guard<std::mutex> verrou(FPartage->m);
     if (FInitial) {
       FPartage->initiaux[FNumero] = copie;
@@ -86,11 +86,22 @@ struct Bloc {
   bool premier = true;  // no counts to start from yet
 };
 
+// A name is registered as it is written or refused: cut or with a character replaced, it
+// would be another event.
+void VerifierNoms(const QStringList& noms) {
+  for (const QString& n : noms) {
+    const QByteArray l = n.toLatin1();
+    if (l.isEmpty() || l.size() > LongueurMaxNom || QString::fromLatin1(l) != n)
+      throw EErreur(QStringLiteral("Nom d'événement incorrect (%1 caractères latins au plus) : « %2 »")
+                        .arg(LongueurMaxNom).arg(n.left(LongueurMaxNom)));
+  }
+}
+
 QByteArray ConstruireTampon(const QStringList& noms) {
   QByteArray b;
   b += VersionBlocEvenements;
   for (const QString& n : noms) {
-    const QByteArray l = n.toLatin1().left(LongueurMaxNom);
+    const QByteArray l = n.toLatin1();  // checked by VerifierNoms
     b += static_cast<char>(static_cast<unsigned char>(l.size()));
     b += l;
     b += QByteArray(OctetsCompteur, '\0');
@@ -151,6 +162,7 @@ void TEcouteurEvenements::RegisterEvents() {
   if (Registered()) return;
   if (!FConnexion) throw EErreur(QStringLiteral("Écouteur d'événements sans base de données."));
   if (FNoms.isEmpty()) throw EErreur(QStringLiteral("Aucun événement à enregistrer."));
+  VerifierNoms(FNoms);
   FAcces = FConnexion->Acces(TConnexion::TModeAttache::Ouvrir);
   Attacher();
   FEtatEcoute = TEtatEcouteur::AlEcoute;
@@ -224,7 +236,7 @@ void TEcouteurEvenements::QueueBloc(size_t i, bool bInitial) {
   b.rappel = new RappelEvenements(FPartage, i, FEtat->generation, b.numero, bInitial);
   Appel("QueueEvents", [&] {
     Statut st;
-    b.ev = FEtat->att->queEvents(&st, b.rappel, unsigned(b.tampon.size()),
+    b.ev = FEtat->att->queEvents(&st, b.rappel, LongueurClient(b.tampon.size(), "noms d'événements"),
                                  reinterpret_cast<const unsigned char*>(b.tampon.constData()));
   });
 }

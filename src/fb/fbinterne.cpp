@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 using namespace Firebird;
 
@@ -50,13 +51,20 @@ QByteArray EncodeTexte8(const QString& s) {
   return b;
 }
 
-QString DecodeTexte8(const char* p, int n) {
+QString DecodeTexte8(const char* p, qsizetype n) {
   QString s = QString::fromLatin1(p, n);
-  for (int i = 0; i < n; ++i) {
+  for (qsizetype i = 0; i < n; ++i) {
     const auto c = static_cast<unsigned char>(p[i]);
     if (c >= 0x80 && c < 0xA0 && Cp1252[c - 0x80]) s[i] = QChar(Cp1252[c - 0x80]);
   }
   return s;
+}
+
+unsigned LongueurClient(qsizetype n, const char* chQuoi) {
+  if (n < 0 || static_cast<quint64>(n) > std::numeric_limits<unsigned>::max())
+    throw EErreur(QStringLiteral("Donnée trop longue pour la base de données (%1 : %2 octets).")
+                      .arg(QLatin1String(chQuoi)).arg(n));
+  return static_cast<unsigned>(n);
 }
 
 static QString TexteMessage(const char* p) {
@@ -341,7 +349,7 @@ ISC_QUAD CreerBlob(IAttachment* att, ITransaction* tra, const QByteArray& data) 
   IBlob* blob = att->createBlob(&st, tra, &id, 0, nullptr);
   try {
     for (qsizetype pos = 0; pos < data.size(); pos += OctetsParSegment) {
-      const auto n = static_cast<unsigned>(qMin<qsizetype>(OctetsParSegment, data.size() - pos));
+      const unsigned n = LongueurClient(qMin<qsizetype>(OctetsParSegment, data.size() - pos), "segment");
       blob->putSegment(&st, n, data.constData() + pos);
     }
     blob->close(&st);

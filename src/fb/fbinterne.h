@@ -49,6 +49,10 @@ auto Appel(const char* chOperation, F&& f, const QString& chSql = {}) -> decltyp
   }
 }
 
+// A length handed to the client library, which takes them in 32 bits: checked, never
+// wrapped. Throws EErreur naming what was too long.
+unsigned LongueurClient(qsizetype n, const char* chQuoi);
+
 // Character sets and dialect as the client library numbers them.
 constexpr unsigned JeuOctets = 1;      // OCTETS: bytes kept as they are
 constexpr unsigned JeuUtf8 = 4;
@@ -75,13 +79,13 @@ TDateTime DepuisIsc(ISC_DATE d, ISC_TIME t);
 // 0x80-0x9F (euro sign, typographic quotes, oe ligature...) travel as those bytes, which
 // ISO8859_1 stores unchanged. A character with no 8-bit code is refused, never replaced.
 QByteArray EncodeTexte8(const QString& s);
-QString DecodeTexte8(const char* p, int n);
+QString DecodeTexte8(const char* p, qsizetype n);
 
 struct Codage {
   bool bUtf8 = false;
   unsigned JeuCaracteres() const { return bUtf8 ? JeuUtf8 : JeuIso8859_1; }
   QByteArray Encode(const QString& s) const { return bUtf8 ? s.toUtf8() : EncodeTexte8(s); }
-  QString Decode(const char* p, int n) const {
+  QString Decode(const char* p, qsizetype n) const {
     return bUtf8 ? QString::fromUtf8(p, n) : DecodeTexte8(p, n);
   }
 };

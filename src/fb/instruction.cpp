@@ -22,7 +22,7 @@ void TInstruction::Preparer(TTransaction* t, const QString& chSql, bool bParams)
   FSql = chSql;
   Appel("Prepare", [&] {
     Statut st;
-    FInstr = FConnexion->Attachement()->prepare(&st, t->Handle(), static_cast<unsigned>(texte.size()),
+    FInstr = FConnexion->Attachement()->prepare(&st, t->Handle(), LongueurClient(texte.size(), "texte SQL"),
                                                 texte.constData(), DialecteSql,
                                                 IStatement::PREPARE_PREFETCH_METADATA);
     FType = FInstr->getType(&st);
@@ -113,7 +113,7 @@ void TInstruction::ConstruireEntree(TTransaction* t, const std::vector<const TPa
           b->setSubType(&st, i, 0);
           b->setScale(&st, i, 0);
           b->setCharSet(&st, i, jeu);
-          b->setLength(&st, i, static_cast<unsigned>(qMax<qsizetype>(1, textes[i].size())));
+          b->setLength(&st, i, LongueurClient(qMax<qsizetype>(1, textes[i].size()), "texte"));
           break;
         }
         case TTypeValeur::Nul: break;

@@ -59,7 +59,7 @@ void TTransaction::StartTransaction() {
   Appel("StartTransaction", [&] {
     Statut st;
     FTransaction = FConnexion->Attachement()->startTransaction(
-        &st, static_cast<unsigned>(tpb.size()), reinterpret_cast<const unsigned char*>(tpb.constData()));
+        &st, LongueurClient(tpb.size(), "paramètres de transaction"), reinterpret_cast<const unsigned char*>(tpb.constData()));
   });
 }
 

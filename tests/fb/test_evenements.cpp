@@ -113,6 +113,15 @@ TEST_F(Evenements, RegisteringWithoutNamesOrDatabaseIsAnError) {
   e.SetEvents({});
   EXPECT_THROW(e.RegisterEvents(), EErreur);
   EXPECT_FALSE(e.Registered());
+  // A name the registration block cannot carry as written would be another event.
+  for (const QString& nom : {QString(256, 'E'), QString("SP_\u0152UVRE"), QString()}) {
+    e.SetEvents({"SP_OF", nom});
+    EXPECT_THROW(e.RegisterEvents(), EErreur) << nom.size();
+    EXPECT_FALSE(e.Registered());
+  }
+  e.SetEvents({QString(255, 'E')});
+  e.RegisterEvents();
+  EXPECT_TRUE(e.Registered());
 }
 
 // The listener attaches the way its connection does, with the same parameters: a database

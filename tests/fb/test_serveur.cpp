@@ -190,6 +190,24 @@ TEST_F(Serveur, TextTooLongForItsColumnIsRefusedThroughTheServerAndLongMemosTrav
   t.Commit();
 }
 
+// A statement longer than 65,536 bytes reaches the server whole: its last condition decides.
+TEST_F(Serveur, LongStatementsReachTheServerWhole) {
+  for (int longueur : {65536 + 100, 140000}) {
+    QString sql = "SELECT COUNT(*) FROM RDB$DATABASE WHERE 1 = 1";
+    while (sql.size() < longueur) sql += " AND 1 = 1";
+    TTransaction t;
+    t.SetDefaultDatabase(&FCnx);
+    TRequete q;
+    q.SetDatabase(&FCnx);
+    q.SetTransaction(&t);
+    q.SetSQL(sql + " AND 1 = 0");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 0) << longueur;
+    q.Close();
+    t.Commit();
+  }
+}
+
 TEST_F(Serveur, QueryOnALostConnectionIsAnErrorNotACrash) {
   TTransaction t;
   t.SetDefaultDatabase(&FCnx);
