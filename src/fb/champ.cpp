@@ -1,7 +1,7 @@
 #include "fb/champ.h"
 
 #include "fb/jeudonnees.h"
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 #include "base/erreur.h"
 #include "base/nombre.h"
 

@@ -1,6 +1,6 @@
 #include "fb/connexion.h"
 
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 #include "fb/transaction.h"
 
 using namespace Firebird;

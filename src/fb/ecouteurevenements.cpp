@@ -1,7 +1,7 @@
 #include "fb/ecouteurevenements.h"
 
 #include "fb/connexion.h"
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 
 #include <QMetaObject>
 #include <atomic>

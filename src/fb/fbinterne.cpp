@@ -1,4 +1,4 @@
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 
 #include "base/nombre.h"
 #include "fb/lexiquesql.h"

@@ -1,4 +1,4 @@
-#include "fb/instruction.h"
+#include "fb/instruction_p.h"
 
 #include "fb/connexion.h"
 #include "fb/transaction.h"

@@ -1,7 +1,7 @@
 #include "fb/jeudonnees.h"
 
 #include "fb/abandon.h"
-#include "fb/instruction.h"
+#include "fb/instruction_p.h"
 #include "fb/sourcedonnees.h"
 #include "base/nombre.h"
 

@@ -1,6 +1,6 @@
 #include "fb/jeumodifiable.h"
 
-#include "fb/instruction.h"
+#include "fb/instruction_p.h"
 
 #include <cstring>
 

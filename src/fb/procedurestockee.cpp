@@ -1,6 +1,6 @@
 #include "fb/procedurestockee.h"
 
-#include "fb/instruction.h"
+#include "fb/instruction_p.h"
 #include "fb/transaction.h"
 
 using namespace fbi;

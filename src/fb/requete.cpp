@@ -1,6 +1,6 @@
 #include "fb/requete.h"
 
-#include "fb/instruction.h"
+#include "fb/instruction_p.h"
 
 void TRequete::ExecSQL() {
   if (Active()) Close();

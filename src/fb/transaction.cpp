@@ -1,7 +1,7 @@
 #include "fb/transaction.h"
 
 #include "fb/connexion.h"
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 
 using namespace Firebird;
 using namespace fbi;

@@ -2,7 +2,7 @@
 // Private to the database access layer: one prepared statement with its named inputs and
 // its output layout.
 
-#include "fb/fbinterne.h"
+#include "fb/fbinterne_p.h"
 #include "fb/parametre.h"
 
 class TConnexion;
