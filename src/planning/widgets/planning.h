@@ -318,6 +318,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // page; print mode only changes backgrounds, offsets and scales.
   void PreparerImages();
   void DessinerEntete(QPainter& p);
+  // Texts of the labelled ticks (x, date), a column of dColonne pixels apart.
+  void DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
+                               const std::vector<std::pair<int, TDateTime>>& vTicks,
+                               double dColonne);
   void DessinerLignes(QPainter& p, bool bArreterEnBas);
   void DessinerLigne(QPainter& p, int iIndex);
   void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);

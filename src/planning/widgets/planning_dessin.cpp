@@ -391,6 +391,7 @@ void TPlanning::DessinerEntete(QPainter& p) {
     const double pxPremiere = x0 - decalage * pxParJour;
     const double pasTemps = dtI / 2;
     const double pasPixels = pxParJour * dtI / 2;
+    std::vector<std::pair<int, TDateTime>> etiquetees;
     for (int i = 0; i < MaxGraduations; ++i) {
       const TDateTime d = premiere + i * pasTemps;
       if (d > debut + dtPlageV) break;
@@ -399,23 +400,67 @@ void TPlanning::DessinerEntete(QPainter& p) {
         p.drawLine(x, Ry(45), x, Ry(48));
         continue;
       }
-      QString jour = NomJourLong(d);
-      if (FInfoSemaine)
-        jour += QStringLiteral(" (S%1)").arg(DateHeure::VersQDate(d).weekNumber());
-      const QString textes[3] = {jour, DateHeure::FormatDate(d), DateHeure::FormatHeure(d)};
-      const int ys[3] = {5, 17, 29};
-      for (int t = 0; t < 3; ++t) {
-        const TTexteMis& texte = police.Texte(textes[t]);
-        police.Ecrire(p, x - texte.Avance / 2, Ry(ys[t]) + police.Ascent(), texte);
-      }
+      etiquetees.emplace_back(x, d);
       p.drawLine(x, Ry(42), x, Ry(48));
     }
+    DessinerLibellesEchelle(p, police, etiquetees, pxParJour * dtI);
   }
   p.drawLine(0, Ry(47), largeur, Ry(47));
   FPosLigneMaintenant = x0 + ArrondiPixel((Maintenant() - debut) * pxParJour);
   if (FPosLigneMaintenant > FLargeurNomMachine && FPosLigneMaintenant < FEchelle.LargeurClient) {
     p.setPen(QCouleur(clRed));
     p.drawLine(FPosLigneMaintenant, 0, FPosLigneMaintenant, Ry(HauteurEntete));
+  }
+}
+
+namespace {
+// Forms of the three rows of a time-scale label, preferred first, shortest last.
+QStringList FormesLibelle(int iRangee, TDateTime d, bool bInfoSemaine) {
+  switch (iRangee) {
+    case 0: {
+      const int jour = DateHeure::JourSemaine(d);
+      QString court = DateHeure::NomJourCourt(jour);
+      if (!court.isEmpty()) court[0] = court[0].toUpper();
+      const QString longue = NomJourLong(d);
+      if (!bInfoSemaine) return {longue, court};
+      const QString semaine = QStringLiteral(" (S%1)").arg(DateHeure::VersQDate(d).weekNumber());
+      return {longue + semaine, court + semaine, longue, court};
+    }
+    case 1: {
+      const QString date = DateHeure::FormatDate(d);
+      return {date, date.left(5)};  // dd/MM/yyyy, then dd/MM
+    }
+    default:
+      return {DateHeure::FormatHeure(d)};
+  }
+}
+}  // namespace
+
+void TPlanning::DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
+                                        const std::vector<std::pair<int, TDateTime>>& vTicks,
+                                        double dColonne) {
+  constexpr int NbRangees = 3;
+  const int ys[NbRangees] = {5, 17, 29};
+  for (int r = 0; r < NbRangees; ++r) {
+    // One form for the whole row, the widest of its labels deciding: centred labels that
+    // each leave a gap to a column's width never reach their neighbours.
+    std::vector<QStringList> formes;
+    formes.reserve(vTicks.size());
+    std::vector<int> largeursMax;
+    for (const auto& tick : vTicks) {
+      formes.push_back(FormesLibelle(r, tick.second, FInfoSemaine));
+      const QStringList& f = formes.back();
+      if (largeursMax.size() < static_cast<std::size_t>(f.size())) largeursMax.resize(f.size(), 0);
+      for (int k = 0; k < f.size(); ++k)
+        largeursMax[k] = std::max(largeursMax[k], police.Texte(f[k]).Avance);
+    }
+    // A single label has the whole band.
+    const int forme = vTicks.size() < 2 ? 0 : FormeLibelleQuiTient(largeursMax, dColonne);
+    if (forme < 0) continue;
+    for (std::size_t i = 0; i < vTicks.size(); ++i) {
+      const TTexteMis& texte = police.Texte(formes[i].value(forme));
+      police.Ecrire(p, vTicks[i].first - texte.Avance / 2, Ry(ys[r]) + police.Ascent(), texte);
+    }
   }
 }
 

@@ -112,6 +112,12 @@ TIntervalle CalculerIntervalle(int iLargeur, double dtPlage, int iEspaceMini,
   return r;
 }
 
+int FormeLibelleQuiTient(const std::vector<int>& vLargeursMax, double dColonne) {
+  for (int f = 0; f < static_cast<int>(vLargeursMax.size()); ++f)
+    if (vLargeursMax[f] + PlanningDim::EcartLibelles <= dColonne) return f;
+  return -1;
+}
+
 // ---- Rows ---------------------------------------------------------------------------------------
 
 TDisposition CalculerDisposition(const std::vector<int>& vRangsParLigne, int iDisponible,

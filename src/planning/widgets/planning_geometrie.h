@@ -17,6 +17,7 @@ constexpr int LargeurPanneauInfo = 300;
 constexpr int EspaceMiniLibelle = 80;     // narrowest time-scale column
 constexpr int ZoomMax = 4096;
 constexpr int NbBoutonsZoom = 3;
+constexpr int EcartLibelles = 4;          // least gap between two time-scale labels
 }  // namespace PlanningDim
 
 // Guard messages signal a misconfigured chart (a zero divisor); the computation goes on
@@ -72,6 +73,11 @@ struct TIntervalle {
 };
 TIntervalle CalculerIntervalle(int iLargeur, double dtPlage, int iEspaceMini,
                                TGardesPlanning* xGardes);
+
+// Which form of a time-scale row to draw: the first whose widest label, centred on its tick,
+// leaves EcartLibelles pixels before the next tick's label a column (dColonne pixels) away;
+// -1 when none does and the row stays blank.
+int FormeLibelleQuiTient(const std::vector<int>& vLargeursMax, double dColonne);
 
 // Rows of the displayed lines.
 struct TDisposition {

@@ -337,3 +337,39 @@ TEST(TextesMis, TuileIdentiqueAuTexteEcritEnPlace) {
     EXPECT_EQ(obtenu, attendu) << c.texte << " " << c.largeur << " px, ratio " << c.dpr;
   }
 }
+
+// Time-scale labels never run into the next one: halfway between two labelled ticks the band
+// stays blank, whatever the zoom; the labels shorten (or a row is left out) instead.
+TEST_F(PlanningDessin, LibellesEchelleSansChevauchement) {
+  struct Cas {
+    int largeur, zoom;
+    bool semaine;
+  };
+  const Cas cas[] = {{800, 4, true}, {800, 4, false}, {1600, 4, true},
+                     {800, 1, true}, {800, 16, true}, {500, 2, true}};
+  p->SetPlageDebut(46389 - 5);  // around Saturday 02/01/2027, week 53
+  p->SetPlageFin(46389 - 5 + 42);
+  for (const Cas& c : cas) {
+    p->resize(c.largeur, 300);
+    p->SetZoom(c.zoom);
+    p->SetInfoSemaine(c.semaine);
+    const QImage img = Rendu();
+    const QRgb fond = VersQColor(clBtnFace, p->palette()).rgb();
+    // Long ticks stand from y 42 down; short ones start at 45.
+    std::vector<int> ticks;
+    for (int x = 0; x < p->width(); ++x)
+      if (img.pixel(x, 43) == qRgb(0, 0, 0)) ticks.push_back(x);
+    ASSERT_GE(ticks.size(), 3u) << c.largeur << " px, zoom " << c.zoom;
+    int encre = 0;
+    for (std::size_t i = 0; i + 1 < ticks.size(); ++i) {
+      const int milieu = (ticks[i] + ticks[i + 1]) / 2;
+      if (std::abs(milieu - p->PosLigneMaintenant()) <= 1) continue;
+      for (int y = 1; y < 41; ++y)
+        EXPECT_EQ(img.pixel(milieu, y), fond)
+            << c.largeur << " px, zoom " << c.zoom << (c.semaine ? ", semaines" : "")
+            << ": label across x " << milieu << " y " << y;
+      for (int y = 1; y < 41; ++y) encre += img.pixel(ticks[i], y) != fond;
+    }
+    EXPECT_GT(encre, 0) << "the labels are still drawn";
+  }
+}
