@@ -316,7 +316,7 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
 
   // Painting (planning_dessin.cpp). The same steps draw the screen images and the printed
   // page; print mode only changes backgrounds, offsets and scales.
-  void PreparerImages();
+  void PreparerImages(qreal dpr);
   void DessinerEntete(QPainter& p);
   // Texts of the labelled ticks (x, date), a column of dColonne pixels apart.
   void DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,

@@ -1,6 +1,7 @@
 // Painting of the chart: the time scale, the line bands with their calendars, the order bars,
 // the markers and links, on the screen images or on a printer's page.
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QSet>
@@ -280,11 +281,10 @@ QBrush TPlanning::BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColo
 
 // ---- Paint --------------------------------------------------------------------------------------
 
-void TPlanning::PreparerImages() {
+void TPlanning::PreparerImages(qreal dpr) {
   const int bord = Bord();
   const int largeur = std::max(1, width() - LargeurBarreVerticale - bord);
   const int hauteur = std::max(1, height() - HauteurBas - bord - HauteurEntete);
-  const qreal dpr = devicePixelRatioF();
   auto dimensionner = [&](QImage& img, int w, int h) {
     const QSize taille(qRound(w * dpr), qRound(h * dpr));
     if (img.size() == taille && img.devicePixelRatio() == dpr) return;
@@ -299,7 +299,11 @@ void TPlanning::PreparerImages() {
 void TPlanning::paintEvent(QPaintEvent* e) {
   if (FEchelle.iLargeur == 0) FGardes.Signaler(QStringLiteral("iLargeur=0"));
   CalculerLargeurs();
-  PreparerImages();
+  QPainter p(this);
+  // The images follow the device the chart lands on: the screen, or an image of another
+  // density when the chart is rendered elsewhere.
+  const QPaintDevice* cible = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
+  PreparerImages(cible ? cible->devicePixelRatioF() : devicePixelRatioF());
   const bool toutRedessiner = FRepeinteComplete || e->rect().height() >= FHauteurClient;
   if (toutRedessiner) {
     {
@@ -314,7 +318,6 @@ void TPlanning::paintEvent(QPaintEvent* e) {
       FCanvas = nullptr;
     }
   }
-  QPainter p(this);
   p.drawImage(0, 0, FImageEntete);
   p.drawImage(0, HauteurEntete, FImageGraphique);
   if (!toutRedessiner) DessinerMarqueur(p);

@@ -373,3 +373,113 @@ TEST_F(PlanningDessin, LibellesEchelleSansChevauchement) {
     EXPECT_GT(encre, 0) << "the labels are still drawn";
   }
 }
+
+// The drop marker is drawn by the small repaint that moving it asks for: a blue triangle
+// pointing down onto the first line at the marker's date, gone once the date is 0.
+TEST_F(PlanningDessin, MarqueurDeDepot) {
+  Rendu();
+  const QRgb fond = VersQColor(clBtnFace, p->palette()).rgb();
+  const QRgb bleu = VersQColor(clBlue).rgb();
+  auto zone = [](int x) { return QRect(x - 5, 38, 11, 11); };
+  auto rendreZone = [&](int x) {
+    QImage img(p->size(), QImage::Format_RGB32);
+    img.fill(Qt::green);
+    p->render(&img, zone(x).topLeft(), QRegion(zone(x)));
+    return img;
+  };
+  p->MarqueurDepot(46002.5);  // x 280
+  QImage img = rendreZone(280);
+  EXPECT_EQ(img.pixel(280, 47), bleu) << "tip";
+  EXPECT_EQ(img.pixel(280, 43), bleu);
+  EXPECT_EQ(img.pixel(278, 43), bleu) << "wider at the top";
+  EXPECT_EQ(img.pixel(276, 40), fond) << "outside the triangle";
+  EXPECT_EQ(img.pixel(284, 44), fond);
+  p->MarqueurDepot(0);
+  img = rendreZone(280);
+  EXPECT_EQ(img.pixel(280, 43), fond) << "hidden";
+  // A date outside the range draws nothing.
+  p->MarqueurDepot(46100);
+  img = rendreZone(280);
+  EXPECT_EQ(img.pixel(280, 43), fond);
+}
+
+namespace {
+// The engine links no orders: this chart links its first order to the next one.
+class TPlanningLie : public TPlanning {
+ public:
+  TUnOF* Premier = nullptr;
+  TUnOF* Second = nullptr;
+  TUnOF* OFLie(TUnOF* xOF, bool bSuivant, bool) override {
+    if (bSuivant && xOF == Premier) return Second;
+    if (!bSuivant && xOF == Second) return Premier;
+    return nullptr;
+  }
+};
+}  // namespace
+
+// A link runs from the end of production of the earlier order to the start of production of
+// the later one at the middle of their sub-row, black with a dark green shadow one pixel down
+// and right, ending in an arrowhead; it is drawn only with DessinerLiaison.
+TEST_F(PlanningDessin, LiaisonEntreDeuxOF) {
+  auto lie = std::make_unique<TPlanningLie>();
+  TPlanningLie& q = *lie;
+  q.SetPlageDebut(46000);
+  q.SetPlageFin(46008);
+  q.SetMaintenant(46004);
+  q.SetHachure(false);
+  q.AjouterLigne(1, "L1", 1, 3);
+  auto creer = [&](TDateTime debut) {
+    TUnOF* o = q.CreerOF();
+    q.AjouterOF(o, 1);
+    o->SetDebutOF(debut);
+    o->SetDebutProduction(debut + 0.5);
+    o->SetFinProduction(debut + 1.5);
+    o->SetFinOF(debut + 2);
+    return o;
+  };
+  q.Premier = creer(46001);  // production ends at x 280
+  q.Second = creer(46004);   // production starts at x 464
+  q.ListeOF().TrierLigne(1);
+  q.resize(800, 300);
+  q.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&q));
+  q.SetOFLiaisons(q.Premier);
+  auto rendu = [&] {
+    q.Repeindre();
+    QImage img(q.size(), QImage::Format_RGB32);
+    q.render(&img);
+    return img;
+  };
+  const int y = 48 + static_cast<int>(q.LigneIndex(0)->Haut + 0.5 * q.HauteurRang());
+  const QRgb noir = qRgb(0, 0, 0), vert = VersQColor(18432).rgb();
+  QImage img = rendu();
+  EXPECT_NE(img.pixel(380, y), noir) << "no link without DessinerLiaison";
+  q.SetDessinerLiaison(true);
+  img = rendu();
+  EXPECT_EQ(img.pixel(380, y), noir) << "across";
+  EXPECT_EQ(img.pixel(380, y + 1), vert) << "its shadow";
+  EXPECT_EQ(img.pixel(282, y), noir) << "out of the earlier bar";
+  EXPECT_EQ(img.pixel(468 - 5, y - 3), noir) << "arrowhead at the later bar";
+  EXPECT_EQ(img.pixel(468 - 5, y + 3), noir);
+}
+
+// On a screen of pixel ratio 2 the images hold twice the pixels and the bar stands at twice
+// its coordinates: the chart is sharp, not a blown-up copy.
+TEST_F(PlanningDessin, RapportDePixels2) {
+  const QImage simple = Rendu();
+  QImage img(p->size() * 2, QImage::Format_RGB32);
+  img.setDevicePixelRatio(2);
+  p->Repeindre();
+  p->render(&img);
+  EXPECT_EQ(p->ImageGraphique().size(), QSize(800 - 14, 300 - 15 - 48) * 2);
+  EXPECT_EQ(p->ImageGraphique().devicePixelRatio(), 2);
+  for (int x : {165, 230, 300, 418})
+    for (int y : {4, 50, 100, 200})
+      EXPECT_EQ(img.pixelColor(2 * x, 2 * (48 + y)), simple.pixelColor(x, 48 + y))
+          << x << ", " << y;
+  EXPECT_EQ(img.pixelColor(2 * 230 + 1, 2 * (48 + 4) + 1), Rvb(clRed));
+  // The production zone's top frame row is one logical pixel: two device rows.
+  const int haut = 2 * (48 + 3);
+  EXPECT_EQ(img.pixelColor(2 * 230, haut - 1), Rvb(p->CouleurPasse()));
+  EXPECT_NE(img.pixelColor(2 * 230, haut), Rvb(p->CouleurPasse()));
+}
