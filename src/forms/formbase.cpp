@@ -112,7 +112,12 @@ bool TFormBase::CloseQuery() {
 
 void TFormBase::closeEvent(QCloseEvent* e) {
   // Back to the normal state first, so that the normal place and size are what is saved.
-  if (isMaximized()) showNormal();
+  if (isMaximized()) {
+    // Some window systems give the normal geometry back later, or not at all.
+    const QRect normale = normalGeometry();
+    showNormal();
+    if (normale.isValid() && geometry() != normale) setGeometry(normale);
+  }
   if (!CloseQuery()) {
     e->ignore();
     return;
