@@ -112,6 +112,7 @@ class TRestaure {
 
 TDBGestion2::TDBGestion2(QWidget* xParent) : QWidget(xParent) {
   resize(LargeurInitiale, HauteurBarre);
+  setFixedHeight(HauteurBarre);
   for (int i = 0; i < NbBoutonsGestion; ++i) {
     auto* b = new QToolButton(this);
     b->setObjectName(QString::fromLatin1(Definitions[i].Glyphe));
@@ -294,7 +295,7 @@ void TDBGestion2::ActiverBoutons(TTypeEtat s) {
         ajout = FTouches.testFlag(tvAjout);
         suppr = FTouches.testFlag(tvSuppression);
         modif = true;
-        dupl = FTouches.testFlag(tvDuplication);
+        dupl = DuplicationPossible();
         break;
       case teModif:
       case teAjout:
@@ -921,8 +922,10 @@ void TDBGestion2::AppliqueMAJ(TTypeAppliquer xType) {
     Recharger(true);
     return;
   }
-  if (AvantMAJ) AvantMAJ(this, xType);
   try {
+    // The screen's own writes before the commit belong to the same change: a failure there
+    // undoes it all.
+    if (AvantMAJ) AvantMAJ(this, xType);
     if (FJeu->CachedUpdates()) FJeu->ApplyUpdates();
     if (t && t->InTransaction()) t->CommitRetaining();
   } catch (...) {
@@ -958,9 +961,9 @@ void TDBGestion2::Recharger(bool bCommit) {
     } catch (const EErreur&) {
       Bip();
     }
-    TTransaction* t = FJeu->Transaction();
-    if (bCommit && t && t->InTransaction()) t->CommitRetaining();
     try {
+      TTransaction* t = FJeu->Transaction();
+      if (bCommit && t && t->InTransaction()) t->CommitRetaining();
       FJeu->Open();
     } catch (const EErreur&) {
       Bip();
@@ -978,9 +981,9 @@ void TDBGestion2::Recharger(bool bCommit) {
 void TDBGestion2::MemoriserLigne() {
   if (!FJeu || !FJeu->Active()) return;
   OublierLigne();
-  if (FCleRecherche) {
-    if (FJeu->FieldCount() > 0 && !FJeu->IsEmpty()) FCleMemo = FJeu->Fields(0).AsString();
-  } else {
+  if (FJeu->FieldCount() > 0 && !FJeu->IsEmpty())
+    FCleMemo = FCleRecherche ? QVariant(FJeu->Fields(0).AsString()) : FJeu->Fields(0).Value();
+  if (!FCleRecherche) {
     FSignet = FJeu->Bookmark();
     FRecNoMemo = FJeu->RecNo();
   }
@@ -1009,8 +1012,12 @@ void TDBGestion2::RetourLigne(bool bPasGestionAvant) {
       } else if (FSignet != 0 && FJeu->BookmarkValid(FSignet)) {
         FJeu->GotoBookmark(FSignet);
         bTrouve = true;
-      } else if (FRecNoMemo > 1) {
-        // A row added since has no bookmark in the new reading: its position is the best guess.
+      } else if (FCleMemo.isValid() && !FCleMemo.isNull()) {
+        // A row added since the last reading has no bookmark in the new one: its first field
+        // (the key on every screen) finds it.
+        bTrouve = FJeu->Locate(FJeu->Fields(0).FieldName(), FCleMemo);
+      }
+      if (!bTrouve && !FCleRecherche && FRecNoMemo > 1) {
         FJeu->SetRecNo(FRecNoMemo);
         bTrouve = true;
       }
