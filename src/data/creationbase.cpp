@@ -2,12 +2,14 @@
 
 #include "base/erreur.h"
 #include "fb/connexion.h"
+#include "fb/lexiquesql.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 
 // The scripts are compiled into the program (db/scriptsbase.qrc); a static library needs
@@ -42,8 +44,6 @@ QStringList DecouperScript(const QString& chScript) {
   QStringList instructions;
   QString terminateur = ";";
   QString courante;
-  const int n = chScript.size();
-  int i = 0;
 
   auto emettre = [&]() {
     const QString chInstr = courante.trimmed();
@@ -70,47 +70,29 @@ QStringList DecouperScript(const QString& chScript) {
     instructions << chInstr;
   };
 
-  while (i < n) {
-    const QChar c = chScript[i];
-    // Comments: dropped, a blank keeps the words apart.
-    if (c == '/' && i + 1 < n && chScript[i + 1] == '*') {
-      const int fin = chScript.indexOf("*/", i + 2);
-      if (fin < 0) throw EErreur("Commentaire non terminé dans le script.");
-      courante += ' ';
-      i = fin + 2;
-      continue;
-    }
-    if (c == '-' && i + 1 < n && chScript[i + 1] == '-') {
-      const int fin = chScript.indexOf('\n', i);
-      courante += ' ';
-      i = fin < 0 ? n : fin + 1;
-      continue;
-    }
-    // Strings and quoted names, with their doubled quotes.
-    if (c == '\'' || c == '"') {
-      int j = i + 1;
-      for (;;) {
-        if (j >= n) throw EErreur("Chaîne non terminée dans le script.");
-        if (chScript[j] == c) {
-          if (j + 1 < n && chScript[j + 1] == c) {
-            j += 2;
-            continue;
+  // Terminators count in code only; comments are dropped, a blank keeps the words apart.
+  for (const LexiqueSql::TMorceau& m : LexiqueSql::Decouper(chScript)) {
+    const QStringView texte = m.Texte(chScript);
+    switch (m.genre) {
+      case LexiqueSql::TGenreMorceau::CommentaireLigne:
+      case LexiqueSql::TGenreMorceau::CommentaireBloc:
+        courante += ' ';
+        break;
+      case LexiqueSql::TGenreMorceau::Chaine:
+      case LexiqueSql::TGenreMorceau::NomCite:
+        courante += texte;
+        break;
+      case LexiqueSql::TGenreMorceau::Code:
+        for (qsizetype i = 0; i < texte.size();) {
+          if (texte.mid(i).startsWith(terminateur)) {
+            i += terminateur.size();  // before emettre(): "SET TERM" changes it
+            emettre();
+          } else {
+            courante += texte[i++];
           }
-          break;
         }
-        ++j;
-      }
-      courante += chScript.mid(i, j - i + 1);
-      i = j + 1;
-      continue;
+        break;
     }
-    if (QStringView(chScript).mid(i).startsWith(terminateur)) {
-      emettre();
-      i += terminateur.size();
-      continue;
-    }
-    courante += c;
-    ++i;
   }
   emettre();
   return instructions;
@@ -164,24 +146,47 @@ QString LireScript(const QString& chChemin) {
   return QString::fromUtf8(f.readAll());
 }
 
-void CreerBase(const QString& chChemin, const QStringList& params, bool bDemo) {
-  TConnexion cnx;
+namespace {
+
+// A creation is done under this name beside the target and renamed once complete: a
+// creation cut short (killed, power lost) never leaves a file at the target path.
+QString CheminProvisoire(const QString& chChemin) { return chChemin + ".creation"; }
+
+// Held by the process that creates the file; a lock whose process died is taken over, and
+// with it the provisional file that process left.
+QString CheminVerrou(const QString& chChemin) { return chChemin + ".creation.verrou"; }
+
+// A creation of the demonstration database takes seconds; one stuck for this long is
+// taken for a failure rather than waited for.
+constexpr int kAttenteVerrouMs = 120000;
+
+struct TScripts {
+  QString schema, demo;
+  bool bDemo;
+};
+
+// Read first: nothing is created when the scripts are missing.
+TScripts LireScripts(bool bDemo) {
+  return {LireScript(ScriptSchema), bDemo ? LireScript(ScriptDemo) : QString(), bDemo};
+}
+
+void Ouvrir(TConnexion& cnx, const QString& chChemin, const QStringList& params) {
   cnx.SetDatabaseName(chChemin);
   cnx.SetParams(params);
+}
+
+// Creates chChemin and fills it; on failure drops the half-made database.
+void CreerEtRemplir(const QString& chChemin, const QStringList& params, const TScripts& scripts) {
+  TConnexion cnx;
+  Ouvrir(cnx, chChemin, params);
   try {
-    // Read first: nothing is created when the scripts are missing.
-    const QString schema = LireScript(ScriptSchema);
-    const QString demo = bDemo ? LireScript(ScriptDemo) : QString();
-    if (EstCheminLocal(chChemin)) {
-      const QString dossier = QFileInfo(chChemin).absolutePath();
-      if (!QDir().mkpath(dossier))
-        throw EErreur("Impossible de créer le dossier " + dossier + ".");
-    }
     cnx.CreateDatabase();
-    ExecuterScript(cnx, schema);
-    if (bDemo) ExecuterScript(cnx, demo);
+    ExecuterScript(cnx, scripts.schema);
+    if (scripts.bDemo) ExecuterScript(cnx, scripts.demo);
+    // Last of all, so that a database holding it ran every script to its end.
+    ExecuterScript(cnx, QStringLiteral("COMMENT ON DATABASE IS '%1';").arg(QString::fromUtf8(MarqueBaseComplete)));
     cnx.Close();
-  } catch (const EErreur& e) {
+  } catch (const EErreur&) {
     if (cnx.Connected()) {
       try {
         cnx.DropDatabase();
@@ -189,8 +194,94 @@ void CreerBase(const QString& chChemin, const QStringList& params, bool bDemo) {
         cnx.Close();
       }
     }
+    throw;
+  }
+}
+
+enum class TSiPresente { Refuser, Garder };
+
+// Creates the local file chChemin under its provisional name and renames it into place.
+// Returns false, creating nothing, when the file is there (with Garder: made meanwhile by
+// another process whose lock we waited for).
+bool CreerLocale(const QString& chChemin, const QStringList& params, const TScripts& scripts,
+                 TSiPresente siPresente) {
+  const QString dossier = QFileInfo(chChemin).absolutePath();
+  if (!QDir().mkpath(dossier)) throw EErreur("Impossible de créer le dossier " + dossier + ".");
+
+  QLockFile verrou(CheminVerrou(chChemin));
+  verrou.setStaleLockTime(0);  // stale only when its process is gone, however long it takes
+  if (!verrou.tryLock(kAttenteVerrouMs))
+    throw EErreur("La base " + chChemin + " est déjà en cours de création par un autre programme.");
+  if (QFileInfo::exists(chChemin)) {
+    if (siPresente == TSiPresente::Garder) return false;
+    throw EErreur("Le fichier " + chChemin + " existe déjà.");
+  }
+  const QString provisoire = CheminProvisoire(chChemin);
+  // Whoever wrote it held the lock and is gone: a creation cut short.
+  if (QFileInfo::exists(provisoire) && !QFile::remove(provisoire))
+    throw EErreur("Impossible de supprimer " + provisoire + ", reste d'une création interrompue.");
+  try {
+    CreerEtRemplir(provisoire, params, scripts);
+    // The connection is closed: nothing of the engine points at the old name any more.
+    QFile fichier(provisoire);
+    if (!fichier.rename(chChemin))
+      throw EErreur("Impossible de renommer " + provisoire + " en " + chChemin + " : " +
+                    fichier.errorString());
+  } catch (const EErreur&) {
+    QFile::remove(provisoire);
+    throw;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CreerBase(const QString& chChemin, const QStringList& params, bool bDemo) {
+  try {
+    const TScripts scripts = LireScripts(bDemo);
+    if (EstCheminLocal(chChemin)) CreerLocale(chChemin, params, scripts, TSiPresente::Refuser);
+    else CreerEtRemplir(chChemin, params, scripts);  // the server's file system is not ours
+  } catch (const EErreur& e) {
     throw EErreur("Erreur dans CreerBase : " + e.Message());
   }
+}
+
+void VerifierBaseComplete(const QString& chChemin, const QStringList& params) {
+  const QString conseil = QStringLiteral(
+      "\nLe fichier n'a pas été ouvert. Déplacez-le ou supprimez-le : une base neuve sera créée "
+      "à sa place.");
+  auto refuser = [&](const QString& chRaison) {
+    throw EErreur("Le fichier " + chChemin + " n'est pas une base de planification complète : " +
+                  chRaison + conseil);
+  };
+  TConnexion cnx;
+  Ouvrir(cnx, chChemin, params);
+  QString marque;
+  int tablesPoste = 0;
+  try {
+    cnx.Open();
+    TTransaction trans;
+    trans.SetDefaultDatabase(&cnx);
+    trans.SetParams({"read_committed", "rec_version", "nowait", "read"});
+    TRequete q;
+    q.SetDatabase(&cnx);
+    q.SetTransaction(&trans);
+    q.SetSQL(
+        "select (select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'SP_POSTE'), "
+        "RDB$DESCRIPTION from RDB$DATABASE");
+    q.Open();
+    tablesPoste = q.Fields(0).AsInteger();
+    marque = q.Fields(1).AsString();
+    q.Close();
+    trans.Commit();
+    cnx.Close();
+  } catch (const EErreur& e) {
+    if (cnx.Connected()) cnx.Close();
+    refuser("ce n'est pas une base de données lisible (" + e.Message() + ").");
+  }
+  if (tablesPoste == 0) refuser(QStringLiteral("la table SP_POSTE n'y est pas."));
+  if (marque != QString::fromUtf8(MarqueBaseComplete))
+    refuser(QStringLiteral("sa création n'est pas allée jusqu'au bout."));
 }
 
 bool EstCheminLocal(const QString& chChemin) {
@@ -206,10 +297,17 @@ bool EstCheminLocal(const QString& chChemin) {
 }
 
 bool CreerSiAbsente(const QString& chChemin, const QStringList& params, bool bDemo) {
-  if (chChemin.trimmed().isEmpty() || !EstCheminLocal(chChemin) || QFileInfo::exists(chChemin))
-    return false;
-  CreerBase(chChemin, params, bDemo);
-  return true;
+  if (chChemin.trimmed().isEmpty() || !EstCheminLocal(chChemin)) return false;
+  bool bCreee = false;
+  if (!QFileInfo::exists(chChemin)) {
+    try {
+      bCreee = CreerLocale(chChemin, params, LireScripts(bDemo), TSiPresente::Garder);
+    } catch (const EErreur& e) {
+      throw EErreur("Erreur dans CreerBase : " + e.Message());
+    }
+  }
+  if (!bCreee) VerifierBaseComplete(chChemin, params);
+  return bCreee;
 }
 
 }  // namespace CreationBase

@@ -18,8 +18,8 @@ inline constexpr const char* ScriptDemo = ":/db/demo.sql";
 // strings, quoted names and comments do not count; comments are dropped. The isql
 // settings (SET TERM, SET SQL DIALECT, SET NAMES, other SET commands) are not returned;
 // "COMMIT" is returned as such. A last statement without terminator is kept. Throws
-// EErreur for what a program cannot run (INPUT, CREATE DATABASE, CONNECT) and for an
-// unterminated string or comment.
+// EErreur for what a program cannot run (INPUT, CREATE DATABASE, CONNECT) and, as every
+// reading of SQL does (LexiqueSql), for an unterminated string, quoted name or comment.
 QStringList DecouperScript(const QString& chScript);
 
 // Runs the statements of a script on an open connection, in one transaction committed
@@ -31,16 +31,30 @@ void ExecuterScript(TConnexion& cnx, const QString& chScript);
 // Reads a script (a file or a resource) as UTF-8. Throws EErreur when it cannot be read.
 QString LireScript(const QString& chChemin);
 
+// The description a database gets once every script has run on it: a file without it is
+// a creation cut short, or not one of ours.
+inline constexpr const char* MarqueBaseComplete = "Base de planification : création terminée";
+
 // Creates the database chChemin with the connection parameters (user_name, password,
-// lc_ctype...), runs the schema and, when bDemo, the demonstration data. On failure the
-// half-made file is dropped and the error thrown ("Erreur dans CreerBase : " + message).
+// lc_ctype...), runs the schema and, when bDemo, the demonstration data, and marks it
+// complete. A local file is made under a provisional name beside chChemin
+// (chChemin + ".creation", under the lock chChemin + ".creation.verrou") and renamed
+// into place only once complete; a provisional file left by a creation that was killed
+// is removed. An existing chChemin is refused. On failure the half-made file is dropped
+// and the error thrown ("Erreur dans CreerBase : " + message).
 void CreerBase(const QString& chChemin, const QStringList& params, bool bDemo = true);
+
+// Throws EErreur, in words a user can act on, when chChemin is not a complete database
+// made by CreerBase: not a database, no SP_POSTE, or no completion mark. Attaches only to
+// look and detaches before returning.
+void VerifierBaseComplete(const QString& chChemin, const QStringList& params);
 
 // True when chChemin names a file of this computer (not "serveur:chemin").
 bool EstCheminLocal(const QString& chChemin);
 
 // Creates the database when chChemin is a local path whose file does not exist yet;
-// returns true when it did. A server path or an existing file is left alone.
+// returns true when it did. An existing file is checked with VerifierBaseComplete (and
+// refused when it is not complete); a server path is left alone.
 bool CreerSiAbsente(const QString& chChemin, const QStringList& params, bool bDemo = true);
 
 }  // namespace CreationBase

@@ -14,7 +14,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -113,13 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
                      "SET SQL DIALECT 3;\nset names UTF8;\nSET BAIL ON;\nCOMMIT WORK;\ncommit;",
                      {"COMMIT", "commit"}},
         CasDecoupage{"dernière instruction sans terminateur", "select 1 from t;\nselect 2 from t",
-                     {"select 1 from t", "select 2 from t"}}),
+                     {"select 1 from t", "select 2 from t"}},
+        CasDecoupage{"terminateur changé deux fois, deux caractères",
+                     "SET TERM !! ;\nEXECUTE BLOCK AS BEGIN END!!\nSET TERM ^ !!\n"
+                     "EXECUTE BLOCK AS BEGIN x = ';!!'; END^\nSET TERM ; ^\nselect 1 from t;",
+                     {"EXECUTE BLOCK AS BEGIN END", "EXECUTE BLOCK AS BEGIN x = ';!!'; END",
+                      "select 1 from t"}},
+        CasDecoupage{"guillemets doublés dans un nom",
+                     "create table \"A\"\";\"\"\" (x int);", {"create table \"A\"\";\"\"\" (x int)"}},
+        CasDecoupage{"deux-points et paramètres gardés tels quels",
+                     "insert into t values (':a;', :b) -- :c;\n;",
+                     {"insert into t values (':a;', :b)"}},
+        CasDecoupage{"commentaire de ligne en fin de script", "select 1 from t; -- fin sans retour",
+                     {"select 1 from t"}},
+        CasDecoupage{"commentaire de bloc au milieu d'un mot clé garde les mots séparés",
+                     "select/**/1/* ; */from t;", {"select 1 from t"}}),
     [](const ::testing::TestParamInfo<CasDecoupage>& i) {
       return "cas" + std::to_string(i.index);
     });
 
 TEST(DecoupageErreurs, RefuseCeQueLeProgrammeNePeutPasExecuter) {
-  for (const char* script : {"select 'abc from t;", "/* sans fin", "INPUT autre.sql;",
+  for (const char* script : {"select 'abc from t;", "/* sans fin", "create table \"T (x int);",
+                             "select 1 from t;\nselect 'it''s from t;", "INPUT autre.sql;",
                              "CREATE DATABASE 'x.fdb';", "CONNECT 'x.fdb';"})
     EXPECT_THROW(CreationBase::DecouperScript(QString::fromUtf8(script)), EErreur) << script;
 }
@@ -207,6 +225,114 @@ TEST_F(Creation, FichierImpossibleACreer) {
   const QString chemin = "/proc/vestrelle-impossible/base.fdb";
   EXPECT_THROW(CreationBase::CreerBase(chemin, kParams, false), EErreur);
   EXPECT_FALSE(QFileInfo::exists(chemin));
+}
+
+QByteArray Contenu(const QString& chChemin) {
+  QFile f(chChemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chChemin, const QByteArray& contenu) {
+  QFile f(chChemin);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(contenu);
+}
+
+// A file at the target path that is not a complete database of ours is never taken for
+// one, whatever made it.
+TEST_F(Creation, FichierQuiNEstPasUneBaseCompleteRefuseSansEtreTouche) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const QString&)> fabriquer;
+    const char* raison;
+  };
+  auto baseVide = [](const QString& chemin) {
+    TConnexion cnx;
+    cnx.SetDatabaseName(chemin);
+    cnx.SetParams(kParams);
+    cnx.CreateDatabase();
+    cnx.Close();
+  };
+  const Cas cas[] = {
+      {"vide.fdb", [](const QString& c) { Ecrire(c, {}); }, "pas une base de données lisible"},
+      {"texte.fdb", [](const QString& c) { Ecrire(c, QByteArray(20000, 'x')); },
+       "pas une base de données lisible"},
+      {"base_vide.fdb", baseVide, "la table SP_POSTE n'y est pas"},
+      // What a creation killed after the schema left before: the tables without the mark.
+      {"schema_sans_marque.fdb",
+       [](const QString& c) {
+         TConnexion cnx;
+         cnx.SetDatabaseName(c);
+         cnx.SetParams(kParams);
+         cnx.CreateDatabase();
+         CreationBase::ExecuterScript(cnx, CreationBase::LireScript(CreationBase::ScriptSchema));
+         cnx.Close();
+       },
+       "sa création n'est pas allée jusqu'au bout"},
+  };
+  for (const Cas& c : cas) {
+    const QString chemin = FDir.filePath(c.nom);
+    c.fabriquer(chemin);
+    const QByteArray avant = Contenu(chemin);
+    try {
+      CreationBase::CreerSiAbsente(chemin, kParams, false);
+      ADD_FAILURE() << c.nom << " devait être refusé";
+    } catch (const EErreur& e) {
+      EXPECT_TRUE(e.Message().startsWith("Le fichier " + chemin +
+                                         " n'est pas une base de planification complète : "))
+          << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.raison))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Déplacez-le ou supprimez-le")));
+    }
+    if (avant.size() < 100000) EXPECT_EQ(Contenu(chemin), avant) << c.nom;
+    EXPECT_FALSE(QFileInfo::exists(chemin + ".creation")) << c.nom;
+  }
+}
+
+TEST_F(Creation, ResteDUneCreationInterrompueRemplace) {
+  const QString chemin = FDir.filePath("base.fdb");
+  Ecrire(chemin + ".creation", "reste d'une création tuée");
+  ASSERT_TRUE(CreationBase::CreerSiAbsente(chemin, kParams, false));
+  EXPECT_FALSE(QFileInfo::exists(chemin + ".creation"));
+  EXPECT_NO_THROW(CreationBase::VerifierBaseComplete(chemin, kParams));
+  EXPECT_FALSE(CreationBase::CreerSiAbsente(chemin, kParams, false));
+}
+
+TEST_F(Creation, CreerBaseNeRemplaceJamaisUnFichier) {
+  const QString chemin = FDir.filePath("occupe.fdb");
+  Ecrire(chemin, "à garder");
+  EXPECT_THROW(CreationBase::CreerBase(chemin, kParams, false), EErreur);
+  EXPECT_EQ(Contenu(chemin), QByteArray("à garder"));
+  EXPECT_FALSE(QFileInfo::exists(chemin + ".creation"));
+}
+
+// The command-line tool killed part-way through a creation, then started again: the second
+// run creates a good database or reports clearly, never takes a half-made file for one.
+TEST_F(Creation, CreationTueeEnCoursDeRoute) {
+  auto lancer = [](const QString& chemin, QProcess& p) {
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.start(QStringLiteral(OUTIL_CREERBASE), {chemin});
+    return p.waitForStarted(10000);
+  };
+  for (int delaiMs : {50, 100, 200, 400, 800, 1600}) {
+    const QString chemin = FDir.filePath(QStringLiteral("tuee_%1.fdb").arg(delaiMs));
+    {
+      QProcess p;
+      ASSERT_TRUE(lancer(chemin, p));
+      QThread::msleep(delaiMs);
+      p.kill();  // SIGKILL: nothing of the program runs after it
+      ASSERT_TRUE(p.waitForFinished(10000));
+    }
+    QProcess p;
+    ASSERT_TRUE(lancer(chemin, p));
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << delaiMs << " ms : " << erreurs.toStdString();
+    EXPECT_TRUE(sortie.contains("10 postes, 170 OF, 30 essais")) << delaiMs << " ms : " << sortie.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(chemin + ".creation")) << delaiMs << " ms";
+    EXPECT_NO_THROW(CreationBase::VerifierBaseComplete(chemin, kParams)) << delaiMs << " ms";
+  }
 }
 
 // ---------------------------------------------------------------------------------------
