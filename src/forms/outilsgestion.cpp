@@ -26,8 +26,9 @@ void RestaureOuRetientConception(TDBGestion2* xBarre) {
   auto& copies = CopiesConception();
   const auto it = copies.constFind(xBarre);
   if (it != copies.constEnd()) {
-    xBarre->SetTouchesVisibles(it->touches);
+    // Actions first: the bar hides the buttons of an action it does not allow.
     xBarre->SetActionsPossibles(it->actions);
+    xBarre->SetTouchesVisibles(it->touches);
     return;
   }
   copies.insert(xBarre, {xBarre->ActionsPossibles(), xBarre->TouchesVisibles()});
