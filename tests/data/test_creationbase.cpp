@@ -13,6 +13,7 @@
 #include "fb/transaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -309,7 +310,16 @@ TEST_F(Creation, CreerBaseNeRemplaceJamaisUnFichier) {
 // The command-line tool killed part-way through a creation, then started again: the second
 // run creates a good database or reports clearly, never takes a half-made file for one.
 TEST_F(Creation, CreationTueeEnCoursDeRoute) {
-  auto lancer = [](const QString& chemin, QProcess& p) {
+  // Each run gets a lock folder of its own: the embedded engine keeps its shared locks in
+  // mapped files, and a process killed while holding one would leave it held for every later
+  // process on the machine (the other tests, the second run).
+  int iRun = 0;
+  auto lancer = [&](const QString& chemin, QProcess& p) {
+    const QString verrous = FDir.filePath(QStringLiteral("verrous_%1").arg(++iRun));
+    QDir().mkpath(verrous);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FIREBIRD_LOCK"), verrous);
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral(OUTIL_CREERBASE), {chemin});
     return p.waitForStarted(10000);
