@@ -12,23 +12,23 @@ BASE=${VESTRELLE_BASE:-$APP_DIR/Dorvanel.gdb}
 mkdir -p "$(dirname "$BASE")"
 "$BUILD_DIR/src/data/vestrelle_creerbase" "$BASE"
 
-APP="$APP_DIR/vestrelle"
-if [ -x "$APP" ]; then
-  exec "$APP" "$@"
-fi
+# Until the main window is complete, the furthest working state is the planning chart with
+# its waiting list: the demonstration program shows them.
 cat <<'TXT'
 
-L'application elle-même n'existe pas encore. Ce qui est construit à ce jour :
+La fenêtre principale de l'application n'existe pas encore. Ce qui est construit à ce jour :
   - le moteur de planification (modèle, calendriers, ordonnancement, annulation) ;
+  - le diagramme de planification et la liste d'attente (glisser-déposer, infobulles, zoom) ;
   - l'accès à la base Firebird, le schéma, les données de démonstration (ci-dessus) ;
   - le stockage des réglages par utilisateur ;
+  - la fiche de base, la barre de gestion des enregistrements, la grille triable ;
   - les contrôles de base (barres de défilement, dates et heures, jauge, boutons...).
 Suite de tests : bash scripts/test.sh      Mesures : bash scripts/bench.sh
 TXT
-GALERIE="$BUILD_DIR/src/controls/galerie/galerie"
-if [ -x "$GALERIE" ]; then
-  echo "Galerie des contrôles : $GALERIE"
+DEMO="$BUILD_DIR/src/planning/demo/vestrelle_demo_planning"
+if [ -x "$DEMO" ]; then
+  echo "Démonstration du planning : $DEMO"
   if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$GALERIE"
+    exec "$DEMO" "$@"
   fi
 fi
