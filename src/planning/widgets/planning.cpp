@@ -262,6 +262,8 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
   if (l->Haut < 0 || l->Haut >= FHauteurClient) return;
   const int haut = static_cast<int>(l->Haut);
   const int bas = static_cast<int>(l->Haut + FDisposition.HauteurRang * NbRangsLigne(l));
+  // Drawn at the new scroll into an image not yet moved to it, the line would move twice.
+  if (DecalageEnAttente()) FRepeinteComplete = true;
   if (!FRepeinteComplete && idx < NbLignesAffichees() && !FImageGraphique.isNull()) {
     QPainter p(&FImageGraphique);
     DessinerLigne(p, idx);
@@ -376,8 +378,8 @@ void TPlanning::ActionBouton(int iBouton) {
 }
 
 void TPlanning::BarreHorChange() {
+  // The next paint moves the images by the step rather than drawing them whole.
   FEchelle.iDecalage = FBarreHor->Position();
-  FRepeinteComplete = true;
   if (!FSupprimerRepeinte) {
     update();
     if (OnChangementAffichage) OnChangementAffichage(this);

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -322,7 +323,14 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
                                const std::vector<std::pair<int, TDateTime>>& vTicks,
                                double dColonne);
-  void DessinerLignes(QPainter& p, bool bArreterEnBas);
+  // vZone: only that part of the image is drawn again (all of it when empty).
+  void DessinerLignes(QPainter& p, bool bArreterEnBas, const QRegion& vZone = QRegion());
+  // Clips to r within the part being drawn again.
+  void Decouper(QPainter& p, const QRect& r);
+  void RedessinerImages();
+  bool DecalageEnAttente() const;
+  bool DecalageSeulement() const;
+  void DecalerImages();
   void DessinerLigne(QPainter& p, int iIndex);
   void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);
   void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne);
@@ -374,6 +382,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   QImage FImageEntete;
   QImage FImageGraphique;
   std::unique_ptr<TCacheTextes> FTextes;
+  int FDecalageImages = 0;  // horizontal scroll the images were drawn at
+  QRegion FZoneDessin;      // part of the image being drawn again (empty: all)
   QFont FPoliceOFBase;
   QFont FPoliceOF;
   struct TMotifCalendrier {

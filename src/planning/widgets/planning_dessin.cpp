@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "base/widgets/couleurs.h"
 #include "planning/core/unof.h"
@@ -28,6 +29,9 @@ constexpr int MaxCreneauxLigne = 20000;
 constexpr TColor CouleurLien = 18432;
 constexpr TColor CouleurBasClient = 12632256;
 constexpr int MotifNonPeint = 1;
+// Columns drawn again beside the strip a scroll uncovers: a bar's frame stands up to two
+// pixels inside its clamped end, and its glyphs a pixel beyond their advance.
+constexpr int MargeBandeDecalee = 4;
 
 bool PixelDuMotif(int iMotif, int X, int Y) {
   switch (iMotif) {
@@ -306,23 +310,103 @@ void TPlanning::paintEvent(QPaintEvent* e) {
   PreparerImages(cible ? cible->devicePixelRatioF() : devicePixelRatioF());
   const bool toutRedessiner = FRepeinteComplete || e->rect().height() >= FHauteurClient;
   if (toutRedessiner) {
-    {
-      QPainter pe(&FImageEntete);
-      DessinerEntete(pe);
-    }
-    QPainter pg(&FImageGraphique);
-    DessinerLignes(pg, true);
-    if (FDessinerLiaison && OFLiaisons()) {
-      FCanvas = &pg;
-      DessinerLiaisons(OFLiaisons());
-      FCanvas = nullptr;
-    }
+    if (!FRepeinteComplete && DecalageSeulement())
+      DecalerImages();
+    else
+      RedessinerImages();
   }
   p.drawImage(0, 0, FImageEntete);
   p.drawImage(0, HauteurEntete, FImageGraphique);
   if (!toutRedessiner) DessinerMarqueur(p);
   if (FBordure == bsSingle) DessinerCadre3D(p);
   FRepeinteComplete = false;
+}
+
+void TPlanning::RedessinerImages() {
+  {
+    QPainter pe(&FImageEntete);
+    DessinerEntete(pe);
+  }
+  QPainter pg(&FImageGraphique);
+  DessinerLignes(pg, true);
+  if (FDessinerLiaison && OFLiaisons()) {
+    FCanvas = &pg;
+    DessinerLiaisons(OFLiaisons());
+    FCanvas = nullptr;
+  }
+  FDecalageImages = FEchelle.iDecalage;
+}
+
+bool TPlanning::DecalageEnAttente() const {
+  return !FImageGraphique.isNull() && FDecalageImages != FEchelle.iDecalage;
+}
+
+// Only the horizontal scroll moved since the images were drawn, by less than the time area,
+// by whole device pixels, and no link (drawn over everything, clamped to the edges) is shown.
+bool TPlanning::DecalageSeulement() const {
+  if (!DecalageEnAttente() || FModeImpression || (FDessinerLiaison && OFLiaisons()))
+    return false;
+  const int delta = FEchelle.iDecalage - FDecalageImages;
+  const int largeurTemps = FEchelle.XDroite() - (FEchelle.X0() + 1);
+  const qreal decalagePixels = delta * FImageGraphique.devicePixelRatio();
+  return std::abs(delta) + MargeBandeDecalee < largeurTemps &&
+         decalagePixels == std::trunc(decalagePixels);
+}
+
+// A horizontal scroll: the time area of the chart image moves by the scroll step and only
+// what cannot have moved with it is drawn again, with the same steps as a whole repaint: the
+// strip uncovered at one end, and on each line the bars cut by the left edge (they keep their
+// text and frame at the edge rather than sliding out). The header is drawn again whole.
+void TPlanning::DecalerImages() {
+  const int delta = FEchelle.iDecalage - FDecalageImages;
+  const int x0 = FEchelle.X0() + 1;  // first column of the time area
+  const int xDroite = FEchelle.XDroite();
+  const qreal dpr = FImageGraphique.devicePixelRatio();
+  {
+    QPainter pe(&FImageEntete);
+    DessinerEntete(pe);
+  }
+  // Pixels move left for a positive delta (later dates come into view).
+  const int n = qRound((xDroite - x0 - std::abs(delta)) * dpr);
+  const int depuis = qRound((delta > 0 ? x0 + delta : x0) * dpr);
+  const int vers = qRound((delta > 0 ? x0 : x0 - delta) * dpr);
+  const int octets = 4;  // Format_RGB32
+  for (int y = 0; y < FImageGraphique.height(); ++y) {
+    uchar* ligne = FImageGraphique.scanLine(y);
+    std::memmove(ligne + vers * octets, ligne + depuis * octets, std::size_t(n) * octets);
+  }
+  const QRect bande = delta > 0 ? QRect(QPoint(xDroite - delta - MargeBandeDecalee, 0),
+                                        QPoint(xDroite, FHauteurClient))
+                                : QRect(QPoint(x0, 0),
+                                        QPoint(x0 - delta + MargeBandeDecalee, FHauteurClient));
+  QRegion zone(bande);
+  // The column of the name cells' separator takes the past or future colour beside a line
+  // thinner than it (on a denser screen): that depends on where "now" stands.
+  zone += QRect(x0 - 1, 0, 1, FHauteurClient);
+  // A bar starting left of this column is drawn from the edge in one view or the other.
+  const int xCoupe = x0 + 1 + std::max(0, -delta);
+  const int nb = std::min(NbLignesAffichees(), NbLigne());
+  for (int i = 0; i < nb; ++i) {
+    const TUneLigne* l = LigneIndex(i);
+    if (l->Haut > FHauteurClient) break;
+    const TOFOrdonne* ordre = ListeOF().Ordre(l->Code);
+    if (!ordre) continue;
+    int xFin = 0;
+    // Walked whole: an order in progress may start its production before its own start.
+    for (const TBaseOF* item : *ordre) {
+      if (!item) continue;
+      const TDateTime debut = std::min(item->DebutOF(), item->DebutProduction());
+      if (DateToX(debut) > xCoupe) continue;
+      xFin = std::max({xFin, DateToXBorne(item->FinOF()), DateToXBorne(item->FinProduction())});
+    }
+    if (xFin <= x0) continue;
+    const int haut = static_cast<int>(l->Haut);
+    const int bas = static_cast<int>(NbRangsLigne(l) * FDisposition.HauteurRang + l->Haut);
+    zone += QRect(QPoint(x0, haut), QPoint(xFin + 1, bas));
+  }
+  QPainter pg(&FImageGraphique);
+  DessinerLignes(pg, true, zone);
+  FDecalageImages = FEchelle.iDecalage;
 }
 
 void TPlanning::DessinerMarqueur(QPainter& p) {
@@ -469,10 +553,16 @@ void TPlanning::DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
 
 // ---- Line bands ---------------------------------------------------------------------------------
 
-void TPlanning::DessinerLignes(QPainter& p, bool bArreterEnBas) {
+void TPlanning::DessinerLignes(QPainter& p, bool bArreterEnBas, const QRegion& vZone) {
   const QRect zone = FModeImpression
                          ? QRect(0, 0, FEchelle.LargeurClient, FHauteurClient)
                          : QRect(QPoint(0, 0), FImageGraphique.deviceIndependentSize().toSize());
+  p.save();
+  FZoneDessin = vZone;
+  if (!vZone.isEmpty()) p.setClipRegion(vZone, Qt::IntersectClip);
+  // Hatching is anchored on the dates, not on the window: it scrolls with the bars, and a
+  // scrolled image matches one drawn afresh.
+  if (!FModeImpression) p.setBrushOrigin(-FEchelle.iDecalage, 0);
   p.fillRect(zone, QCouleur(FModeImpression ? clWhite : clBtnFace));
   const int nb = std::min(NbLignesAffichees(), NbLigne());
   const int hauteurGraphique = zone.height();
@@ -487,6 +577,13 @@ void TPlanning::DessinerLignes(QPainter& p, bool bArreterEnBas) {
     p.drawLine(FLargeurNomMachine + 1, hauteurGraphique - 1, FEchelle.XDroite(),
                hauteurGraphique - 1);
   }
+  FZoneDessin = QRegion();
+  p.restore();
+}
+
+void TPlanning::Decouper(QPainter& p, const QRect& r) {
+  p.setClipRect(r);
+  if (!FZoneDessin.isEmpty()) p.setClipRegion(FZoneDessin, Qt::IntersectClip);
 }
 
 void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
@@ -499,7 +596,7 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   const int xDroite = FEchelle.XDroite();
   const int xMaintenant = std::clamp(FPosLigneMaintenant, x0, std::max(x0, xDroite));
   p.save();
-  p.setClipRect(Rect(0, haut, xDroite + 1, bas + 1));
+  Decouper(p, Rect(0, haut, xDroite + 1, bas + 1));
   if (!FModeImpression) {
     p.fillRect(Rect(x0, haut, xMaintenant, bas + 1), QCouleur(FCouleurPasse));
     p.fillRect(Rect(xMaintenant, haut, xDroite, bas + 1), QCouleur(FCouleurFutur));
@@ -509,7 +606,7 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   const QRect cellule = Rect(0, haut, x0, bas + 1);
   p.fillRect(cellule, QCouleur(iIndex % 2 == 0 ? FCouleurLignePaire : FCouleurLigneImpaire));
   p.save();
-  p.setClipRect(cellule);
+  Decouper(p, cellule);
   p.setPen(QCouleur(clBlue));
   DessinerNomLigne(p, cellule, l, cellule.left() + 4, haut + (bas - haut) / 2 - 5);
   p.restore();
@@ -519,7 +616,7 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   p.setPen(QCouleur(FCouleurSeparation));
   p.drawLine(0, bas, xDroite, bas);
 
-  p.setClipRect(Rect(x0 + 1, haut, xDroite, bas));
+  Decouper(p, Rect(x0 + 1, haut, xDroite, bas));
   if (FOFSurCalendrier) {
     if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
     DessinerOFsLigne(p, l);
@@ -527,7 +624,7 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
     DessinerOFsLigne(p, l);
     if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
   }
-  p.setClipRect(Rect(0, haut, xDroite + 1, bas + 1));
+  Decouper(p, Rect(0, haut, xDroite + 1, bas + 1));
   if (!FModeImpression && FPosLigneMaintenant > x0 && FPosLigneMaintenant < xDroite) {
     p.setPen(QCouleur(clRed));
     p.drawLine(FPosLigneMaintenant, haut, FPosLigneMaintenant, bas);

@@ -16,6 +16,8 @@
 #include "base/reponseurscripte.h"
 #include "base/widgets/couleurs.h"
 #include "planning/core/unof.h"
+#include "planning/demo/jeuplanning.h"
+#include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_textes_p.h"
 
@@ -482,4 +484,67 @@ TEST_F(PlanningDessin, RapportDePixels2) {
   const int haut = 2 * (48 + 3);
   EXPECT_EQ(img.pixelColor(2 * 230, haut - 1), Rvb(p->CouleurPasse()));
   EXPECT_NE(img.pixelColor(2 * 230, haut), Rvb(p->CouleurPasse()));
+}
+
+namespace {
+// Where two images first differ, for a readable failure.
+std::string PremiereDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return QStringLiteral("first at (%1, %2): %3 instead of %4")
+            .arg(x)
+            .arg(y)
+            .arg(a.pixel(x, y), 8, 16)
+            .arg(b.pixel(x, y), 8, 16)
+            .toStdString();
+  return "none";
+}
+}  // namespace
+
+// A horizontal scroll moves the images already drawn and draws only what that cannot give
+// (the uncovered strip, bars held at the left edge); the result is the image a whole
+// repaint gives, pixel for pixel: hatching, texts with halos, the now line, bars cut by
+// either edge, steps both ways, small and large, at pixel ratios 1 and 2.
+TEST(DefilementHorizontal, ImageDecaleeIdentiqueAImageRedessinee) {
+  Appli();
+  TPlanning p;
+  TOptionsJeuPlanning o;
+  o.NbLignes = 6;
+  o.NbOFParLigne = 30;
+  o.NbOFAttente = 0;
+  RemplirJeuPlanning(p, o);
+  p.SetPlageDebut(o.Debut - 2);
+  p.SetPlageFin(o.Debut + 60);
+  p.SetZoom(8);
+  p.SetAfficherCalendrier(true);
+  p.SetHachure(true);
+  p.SetAffichageSurOFSup(aoNumeroOF);
+  p.SetAffichageSurOFInf(aoRefProduit);
+  p.resize(900, 400);
+  p.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+  const int pas[] = {7, 50, 1, -13, 300, -50, -301, 64, 3, -1, 555};
+  for (qreal dpr : {1.0, 2.0}) {
+    QImage ecran(p.size() * dpr, QImage::Format_RGB32);
+    ecran.setDevicePixelRatio(dpr);
+    p.SetPosScrollBarHor(0);
+    p.Repeindre();
+    p.render(&ecran);
+    for (int delta : pas) {
+      const int avant = p.PosScrollBarHor();
+      p.SetPosScrollBarHor(std::clamp(avant + delta, 0, p.BarreHorizontale()->Max()));
+      p.render(&ecran);
+      const QImage decalee = p.ImageGraphique().copy();
+      const QImage entete = p.ImageEntete().copy();
+      p.Repeindre();
+      p.render(&ecran);
+      const std::string cas = "from " + std::to_string(avant) + " by " + std::to_string(delta) +
+                              ", ratio " + std::to_string(int(dpr));
+      EXPECT_TRUE(decalee == p.ImageGraphique())
+          << cas << ": " << PremiereDifference(decalee, p.ImageGraphique());
+      EXPECT_TRUE(entete == p.ImageEntete()) << cas;
+    }
+  }
 }
