@@ -4,7 +4,9 @@
 // give about the same figures.
 //
 // Targets: full repaint (both images rebuilt and drawn) under 16 ms; a scroll by one page
-// under 8 ms; one drag-over step (preview dates computed, drag image laid out) under 2 ms.
+// under 8 ms (a horizontal wheel step too); one drag-over step (preview dates computed, drag
+// image laid out) under 2 ms. Bar texts are laid out and drawn once, then copied: the figures
+// are those of a chart already shown, a page never seen before costs its texts' shaping.
 
 #include <benchmark/benchmark.h>
 
@@ -87,6 +89,22 @@ void BM_DefilementPage(benchmark::State& state) {
   Etiqueter(state, p, "cible < 8 ms");
 }
 
+// Along the time axis by one Ctrl-wheel notch (50 pixels), back to the start after the end:
+// the image moves and only the uncovered strip and the bars held at the left edge are drawn.
+void BM_DefilementHorizontal(benchmark::State& state) {
+  TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  TMonScrollBar* barre = p.BarreHorizontale();
+  constexpr int Cran = 50;
+  p.repaint();
+  for (auto _ : state) {
+    const int suivante = barre->Position() + Cran;
+    barre->SetPosition(suivante > barre->Max() ? 0 : suivante);
+    p.repaint();
+  }
+  barre->SetPosition(0);
+  Etiqueter(state, p, "cible < 8 ms");
+}
+
 // The image crosses a line of the chart: each step is the chart's drag-over at a new
 // point, which computes the preview dates over the line's calendar and lays the image out.
 void BM_SurvolGlisser(benchmark::State& state) {
@@ -143,6 +161,7 @@ void Tailles(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_RepeinteComplete)->Apply(Tailles);
 BENCHMARK(BM_DefilementPage)->Apply(Tailles);
+BENCHMARK(BM_DefilementHorizontal)->Apply(Tailles);
 BENCHMARK(BM_SurvolGlisser)->Apply(Tailles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RepeinteDecomposee)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
