@@ -1,0 +1,137 @@
+#pragma once
+// The grid of the list pages: rows of a data source, sorted by a click on a column title
+// (the dataset's statement gets a new ORDER BY and is opened again), an arrow on the sort
+// column's title, alternating colours by column or by row, a row found by typing its first
+// letters, the current row following the dataset both ways, and the wheel moving the row.
+//
+// Columns are numbered by their display position, like a column collection; each keeps the
+// identifier it was created with (its position at creation), whatever moves happen later.
+// Without columns of its own the grid takes one per visible field when its dataset first
+// opens. The grid does not edit cells: typed letters search.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTableView>
+#include <functional>
+
+#include "base/tcolor.h"
+
+class QTimer;
+class TChamp;
+class TJeuDonnees;
+class TModeleJeu;
+class TSourceDonnees;
+class TModeleGrille;
+class TEnteteGrille;
+
+// Process-wide settings of every grid whose Tous is set (section "Init" of the settings).
+struct TReglagesGrilles {
+  TColor Couleur1 = 0xD7D7D7;
+  TColor Couleur2 = 0xFFFFFF;
+  TColor Fond = clWindow;
+  bool Horizontale = false;  // copied unchanged into CouleurVerticale
+};
+TReglagesGrilles& ReglagesGrilles();
+// Reads "GridCouleur1", "GridCouleur2", "GridFond" (-1: the window colour) and
+// "GridHorizontale" from the section "Init" (when the database connects).
+void LitReglagesGrilles();
+
+class TDBGridPlus : public QTableView {
+  Q_OBJECT
+ public:
+  static constexpr int AucuneColonne = -1;
+  // Default colours of a grid that does not follow the process-wide settings.
+  static constexpr TColor Couleur1Defaut = 0xB9CFFF;
+  static constexpr TColor Couleur2Defaut = 0xD2E1FF;
+  // Type-ahead: a key after this pause starts a new text; the search runs after the other.
+  static constexpr int PauseNouveauMotMs = 3000;
+  static constexpr int DelaiRechercheMs = 1000;
+
+  explicit TDBGridPlus(QWidget* xParent = nullptr);
+  ~TDBGridPlus() override;
+
+  TSourceDonnees* DataSource() const;
+  void SetDataSource(TSourceDonnees* xSource);
+  TJeuDonnees* DataSet() const;
+
+  // Columns, by display position.
+  int AjouteColonne(const QString& chChamp, const QString& chTitre = {}, int iLargeur = 0);
+  int NbColonnes() const;
+  int IdColonne(int iColonne) const;
+  int PositionColonne(int iId) const;  // -1 for an unknown identifier
+  void DeplaceColonne(int iDe, int iVers);
+  QString ChampColonne(int iColonne) const;
+  TChamp* Champ(int iColonne) const;  // nullptr while the dataset is closed
+  QString TitreColonne(int iColonne) const;
+  void SetTitreColonne(int iColonne, const QString& chTitre);
+  bool ColonneVisible(int iColonne) const;
+  void SetColonneVisible(int iColonne, bool b);
+  int LargeurColonne(int iColonne) const;
+  void SetLargeurColonne(int iColonne, int iLargeur);
+  TColor CouleurColonne(int iColonne) const;
+
+  // Sort: column (display position) or AucuneColonne, and direction.
+  int ColonneTri() const;
+  bool TriCroissant() const { return FTriCroissant; }
+  // Sorts programmatically (the settings' layout, a screen's default sort).
+  void TrieColonne(int iColonne, bool bCroissant);
+
+  TColor Couleur1() const { return FCouleur1; }
+  void SetCouleur1(TColor c);
+  TColor Couleur2() const { return FCouleur2; }
+  void SetCouleur2(TColor c);
+  bool CouleurVerticale() const { return FCouleurVerticale; }
+  void SetCouleurVerticale(bool b);
+  bool Tous() const { return FTous; }
+  void SetTous(bool b);
+  // Gives the visible columns, in display order, Couleur1, Couleur2, Couleur1...
+  void RecolorieColonnes();
+
+  // A screen that sorts by itself: the title click only sets ColonneTri and TriCroissant.
+  std::function<void(TDBGridPlus* Sender, int iColonne)> OnTitleClick;
+  // Start (bDebut) and end of a type-ahead search, with its outcome.
+  std::function<void(TDBGridPlus* Sender, bool bDebut, bool bTrouve)> OnRecherche;
+
+  // Type-ahead text being gathered.
+  const QString& TexteRecherche() const { return FTexteRecherche; }
+  // Milliseconds clock of the type-ahead (replaceable by tests).
+  void SetHorloge(std::function<qint64()> horloge) { FHorloge = std::move(horloge); }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyboardSearch(const QString&) override {}
+  void currentChanged(const QModelIndex& courant, const QModelIndex& precedent) override;
+
+ private:
+  friend class TModeleGrille;
+  friend class TEnteteGrille;
+  void ClicTitre(int iLogique);
+  // False when the rows could not be sorted (they keep their order).
+  bool AppliqueTri();
+  bool TriSurRequete(TJeuDonnees* jeu, const QString& chOrdre);
+  void SuivreJeu();
+  void JeuRouvert();
+  void ColonnesParDefaut();
+  void Rechercher();
+  void ReprendReglages();
+  void ToujoursMontrerSelection(bool b);
+  int Logique(int iColonne) const;
+
+  TSourceDonnees* FSource = nullptr;
+  TModeleJeu* FModeleJeu;
+  TModeleGrille* FModele;
+  TEnteteGrille* FEntete;
+  int FTriLogique = AucuneColonne;  // the sort column's identifier
+  bool FTriGarde = false;           // programmatic sort: the click keeps the direction
+  bool FTriCroissant = true;
+  TColor FCouleur1 = Couleur1Defaut, FCouleur2 = Couleur2Defaut;
+  bool FCouleurVerticale = true;
+  bool FTous = true;
+  bool FSynchro = false;
+  QTimer* FMinuterie;
+  QString FTexteRecherche;
+  qint64 FDerniereTouche = -PauseNouveauMotMs - 1;
+  QElapsedTimer FDepart;
+  std::function<qint64()> FHorloge;
+};
