@@ -389,6 +389,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   struct TMotifCalendrier {
     QImage Passe;   // 8 x 1 while undefined
     QImage Futur;
+    QBrush BrossePasse;
+    QBrush BrosseFutur;
     TColor Couleur = 0;
   };
   std::array<TMotifCalendrier, 21> FMotifs;

@@ -226,12 +226,14 @@ const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
 }
 
 TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) {
+  if (FDerniere && dev == FDernierDevice && FDerniere->Cle() == police) return *FDerniere;
   const int resolution = dev ? dev->logicalDpiY() : 0;
+  FDernierDevice = dev;
   for (TPoliceMise& m : FPolices)
-    if (m.Resolution() == resolution && m.Cle() == police) return m;
+    if (m.Resolution() == resolution && m.Cle() == police) return *(FDerniere = &m);
   if (FPolices.size() >= MaxPolices) FPolices.clear();
   FPolices.emplace_back(police, dev);
-  return FPolices.back();
+  return *(FDerniere = &FPolices.back());
 }
 
 // ---- Hatching -----------------------------------------------------------------------------------
@@ -250,6 +252,9 @@ void TPlanning::DefinirMotifCalendrier(int Etat, int Motif, TColor Couleur) {
   const TColor fondFutur = e == 0 ? FCouleurPreparation : FCouleurFutur;
   m.Passe = ImageMotif(Motif, QCouleur(Couleur), QCouleur(fondPasse));
   m.Futur = ImageMotif(Motif, QCouleur(Couleur), QCouleur(fondFutur));
+  // Made once: a brush made from an image per slot costs more than the fill.
+  m.BrossePasse = QBrush(m.Passe);
+  m.BrosseFutur = QBrush(m.Futur);
   m.Couleur = Couleur;
 }
 
@@ -279,7 +284,7 @@ QBrush TPlanning::BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColo
   // A state nobody defined yet takes the look of the first slot that shows it.
   if (!MotifDefini(e)) DefinirMotifCalendrier(e, iMotif, cSecours);
   const TMotifCalendrier& m = FMotifs[e];
-  if (FHachure) return QBrush(bFutur ? m.Futur : m.Passe);
+  if (FHachure) return bFutur ? m.BrosseFutur : m.BrossePasse;
   return QBrush(QCouleur(Eclaircir(m.Couleur)));
 }
 
@@ -303,6 +308,7 @@ void TPlanning::PreparerImages(qreal dpr) {
 void TPlanning::paintEvent(QPaintEvent* e) {
   if (FEchelle.iLargeur == 0) FGardes.Signaler(QStringLiteral("iLargeur=0"));
   CalculerLargeurs();
+  FTextes->NouvellePeinture();
   QPainter p(this);
   // The images follow the device the chart lands on: the screen, or an image of another
   // density when the chart is rendered elsewhere.
@@ -648,6 +654,25 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
   const TDateTime finVisible = std::min(plageFin, FEchelle.FinAffiche());
   TDateTime d = std::max(FEchelle.PlageDebut, FEchelle.DebutAffiche());
   const int xMaintenant = FPosLigneMaintenant;
+  // Neighbouring slots of one state and side of "now" (the weekly shifts of a closed
+  // weekend, a run of holidays) are filled as one span.
+  struct TPlage {
+    int x1 = 0, x2 = 0, etat = -1;
+    bool futur = false;
+    QBrush brosse;
+  } plage;
+  auto vider = [&] {
+    if (plage.etat >= 0) p.fillRect(Rect(plage.x1, iHaut, plage.x2, iBas + 1), plage.brosse);
+    plage.etat = -1;
+  };
+  auto remplir = [&](int x1, int x2, int etat, bool futur, std::uint8_t motif, TColor couleur) {
+    if (plage.etat == etat && plage.futur == futur && plage.x2 == x1) {
+      plage.x2 = x2;
+      return;
+    }
+    vider();
+    plage = {x1, x2, etat, futur, BrosseMotif(etat, futur, motif, couleur)};
+  };
   for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
     bool bPeriode = false;
     int efficacite = 0;
@@ -663,17 +688,15 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
     const int x1 = DateToXBorne(debut), x2 = DateToXBorne(fin);
     if (x1 != x2 && cal.InfoCreneau(idx, bPeriode, etat, motif, couleur) &&
         motif != MotifNonPeint) {
-      if (x1 < xMaintenant)
-        p.fillRect(Rect(x1, iHaut, std::min(x2, xMaintenant), iBas + 1),
-                   BrosseMotif(etat, false, motif, couleur));
-      if (x2 > xMaintenant)
-        p.fillRect(Rect(std::max(x1, xMaintenant), iHaut, x2, iBas + 1),
-                   BrosseMotif(etat, true, motif, couleur));
+      const int e = std::clamp(etat, 0, EtatMax);
+      if (x1 < xMaintenant) remplir(x1, std::min(x2, xMaintenant), e, false, motif, couleur);
+      if (x2 > xMaintenant) remplir(std::max(x1, xMaintenant), x2, e, true, motif, couleur);
     }
     if (fin >= plageFin) break;
     // A slot that ends where it began would hold the walk in place.
     d = std::max(fin, d) + TCalendrier::PasFrontiere;
   }
+  vider();
 }
 
 // ---- Order bars ---------------------------------------------------------------------------------
@@ -744,14 +767,14 @@ void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int
   const int xQp = xQ - 1, xFp = xF - 1;
   if (xD < xP) {
     const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
-                     : FHachure ? QBrush(FMotifs[0].Futur)
+                     : FHachure ? FMotifs[0].BrosseFutur
                                 : QBrush(QCouleur(Eclaircir(FCouleurPreparation)));
     p.fillRect(Rect(xD, haut, xP + 1, bas), b);
   }
   if (xP <= xQp) DessinerZoneProduction(p, Item, Y, H, xP, xQ, bRemplir, cRemplissage, bCadre);
   if (xQp < xFp) {
     const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
-                     : FHachure ? QBrush(FMotifs[0].Passe)
+                     : FHachure ? FMotifs[0].BrossePasse
                                 : QBrush(QCouleur(Eclaircir(FCouleurFinalisation)));
     p.fillRect(Rect(xQ, haut, xF, bas), b);
   }
@@ -967,6 +990,7 @@ void TPlanning::ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFi
                 FHachure,   FLargeurClient,  FHauteurClient,    FHauteurMiniLigne,
                 FPosLigneMaintenant, FEchelleY};
 
+  FTextes->NouvellePeinture();
   QPaintDevice* dev = Canvas->device();
   const double echelleX = dev->logicalDpiX() / 96.0;
   FEchelleY = dev->logicalDpiY() / 96.0;

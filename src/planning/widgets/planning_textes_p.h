@@ -125,8 +125,17 @@ class TCacheTextes {
   TCacheTextes() { FPolices.reserve(MaxPolices); }
   // The table of a font, made on first use (a handful: normal, bold, each device resolution).
   TPoliceMise& Police(const QFont& police, const QPaintDevice* dev);
+  // A new paint begins: a device met before may be another one at the same address.
+  void NouvellePeinture() {
+    FDernierDevice = nullptr;
+    FDerniere = nullptr;
+  }
 
  private:
   static constexpr std::size_t MaxPolices = 8;
   std::vector<TPoliceMise> FPolices;
+  // The last table handed out and the device it was for: a repaint asks for the same one
+  // for every text, and a device's resolution is not free to read.
+  const QPaintDevice* FDernierDevice = nullptr;
+  TPoliceMise* FDerniere = nullptr;
 };
