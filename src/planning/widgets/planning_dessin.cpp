@@ -216,7 +216,6 @@ const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
     QPainter p(&tuile);
     const QRect r(0, 0, largeur, iHauteur);
     p.setClipRect(r);
-    p.setFont(FCle);
     EcrireDansBarre(p, r, s, encre, bHalo);
   }
   TCleTuile cleEtroite = cle;
