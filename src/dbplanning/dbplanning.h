@@ -1,0 +1,156 @@
+#pragma once
+// The chart bound to the shop-floor database: it fills its model from five read-only
+// datasets (lines, weekly and dated calendars, orders, order updates) and writes the plan
+// back through SP_PLANIFIER, order by order, in one commit. It owns no connection and no
+// transaction: the planning window hands it its datasets, all on IBTransPlanning.
+
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <memory>
+
+#include "fb/jeudonnees.h"
+#include "fb/procedurestockee.h"
+#include "planning/widgets/planning.h"
+
+class TConnexion;
+class TTransaction;
+class TFormChargePlanning;
+
+// Step kinds of InfoChargement.
+enum TEtapeChargement : int {
+  ecFermer = -99,        // closes the progress window
+  ecPosition = -1,       // moves the gauge, keeps the label
+  ecLignes = 0,
+  ecCalendriers = 1,
+  ecOFs = 2,
+  ecRelecture = 3,
+  ecSauvegarde = 4,
+  ecTriAttente = 5,
+  ecAutre = 6,           // from here on, labels come from TexteInfoChargement
+  ecRafraichir = 99,     // repaints the window, keeps the label
+};
+
+class TDBPlanning : public TPlanning {
+  Q_OBJECT
+ public:
+  explicit TDBPlanning(QWidget* xParent = nullptr);
+  ~TDBPlanning() override;
+
+  using TOnChargementPlanning =
+      std::function<void(TDBPlanning* Sender, int iQuoi, int iNb, int iMax)>;
+  using TOnCreateForm =
+      std::function<void(TDBPlanning* Sender, const QMetaObject* InstanceClass, QWidget* xForm)>;
+  TOnChargementPlanning OnChargementPlanning;
+  TOnCreateForm OnCreateForm;
+
+  // ---- Datasets and procedure (not owned; cleared when destroyed elsewhere) ----------------
+  TJeuDonnees* TableLignes() const { return FTableLignes.data(); }
+  void SetTableLignes(TJeuDonnees* x) { FTableLignes = x; }
+  TJeuDonnees* TableOFs() const { return FTableOFs.data(); }
+  void SetTableOFs(TJeuDonnees* x) { FTableOFs = x; }
+  TJeuDonnees* TableOFsMAJ() const { return FTableOFsMAJ.data(); }
+  void SetTableOFsMAJ(TJeuDonnees* x) { FTableOFsMAJ = x; }
+  TJeuDonnees* TableCalendriers() const { return FTableCalendriers.data(); }
+  void SetTableCalendriers(TJeuDonnees* x) { FTableCalendriers = x; }
+  TJeuDonnees* TableCalendriersSpecif() const { return FTableCalendriersSpecif.data(); }
+  void SetTableCalendriersSpecif(TJeuDonnees* x) { FTableCalendriersSpecif = x; }
+  TProcedureStockee* ProcPlannifier() const { return FProcPlannifier.data(); }
+  void SetProcPlannifier(TProcedureStockee* x) { FProcPlannifier = x; }
+
+  // The datasets and the procedure as the planning window builds them, with their texts,
+  // on one connection and one transaction; made children of xProprietaire and handed to
+  // this chart.
+  void CreerJeuxParDefaut(TConnexion* xConnexion, TTransaction* xTransaction,
+                          QObject* xProprietaire);
+
+  // ---- Properties --------------------------------------------------------------------------
+  bool Active() const { return FActive; }
+  void SetActive(bool b);
+  bool RetasserAuto() const { return FRetasserAuto; }
+  void SetRetasserAuto(bool b) { FRetasserAuto = b; }
+  bool AfficherInfoChargement() const { return FAfficherInfoChargement; }
+  void SetAfficherInfoChargement(bool b) { FAfficherInfoChargement = b; }
+  bool FetchOF() const { return FFetchOF; }
+  void SetFetchOF(bool b) { FFetchOF = b; }
+  bool RechargerOF() const { return FRechargerOF; }
+  void SetRechargerOF(bool b) { FRechargerOF = b; }
+  // False after a read that stopped on an error: what was read is not the whole plan.
+  bool ChargementComplet() const { return FChargementComplet; }
+  // The progress window while it exists.
+  TFormChargePlanning* FormChargement() const { return FForm.get(); }
+
+  // ---- Operations --------------------------------------------------------------------------
+  bool ChargerLignes();
+  bool ChargementOFs();
+  void ChargerOFs(int iCleOF);
+  void RechargerOFs(bool Complet);
+
+  // ---- Virtual operations, in the order the design gives them -----------------------------
+  virtual void AvantChargementOFs() {}
+  virtual void ChargerUneLigne();
+  virtual void ApresChargementLignes() {}
+  virtual void ChevauchementOF(TUnOF* xOF, int iCodeLigne) {}
+  virtual TUnOF* ChargerUnOF(TUnOF* xOF, int iCodeLigne, TDateTime& dtFin, bool bGarderDates,
+                             TDateTime dtAuPlusTot);
+  virtual void ChargerComplementOF(TUnOF* xOF) {}
+  virtual bool ApresChargementOFs();
+  virtual void AvantRechargement() {}
+  virtual void RechargerUnOF() {}
+  virtual void PreparerSauvegardeOF(TUnOF* xOF) {}
+  virtual void AvantSauvegarde() {}
+  virtual void ApresSauvegarde() {}
+  virtual bool OFASauvegarder(TUnOF* xOF);
+  virtual void TexteInfoChargement(int iQuoi, QString& S);
+  virtual bool InfoChargement(int iQuoi, int iNb, int iMax);
+  virtual bool ChargerCalendriers();
+  virtual bool ChargerPlanning(bool bCharger);
+  // True when every order was written and committed.
+  virtual bool SauvegarderPlanning();
+
+  // The text of the orders query filtered on one key (see ChargerOFs).
+  static QString TexteFiltreCleOF(const QString& chSql, int iCleOF);
+  // The label of a per-order save failure, after the class of the error.
+  static QString LibelleErreurSauvegarde(const std::exception& e);
+
+ protected:
+  // Whether this application is the one the user works in: the progress window only shows
+  // then. Tests answer for the window system.
+  virtual bool ApplicationActive() const;
+  // In-progress orders met so far on the line being read (their sub-rows).
+  int FNbEnCours = 0;
+  // Orders whose stored line the chart did not take (a line it did not read, or an order
+  // that arrived alone): they wait here, but their stored plan stays as it is until the
+  // planner places them (key -> stored line).
+  QHash<int, int> FPlanStockeNonRepris;
+
+ private:
+  // The reading of one order row into a new order (ChargementOFs, ChargerOFs).
+  int CodeLigneLu() const;
+  void OublierSelection();
+  void FermerInfo();
+  bool LireOFs();
+  void RechargerMaj();
+  // A per-order save failure: written to the trace, returned for the summary.
+  static QString NoterEchec(const TUnOF* xOF, const std::exception& e);
+  static QString TexteEchecs(const QStringList& echecs);
+
+  QPointer<TJeuDonnees> FTableLignes;
+  QPointer<TJeuDonnees> FTableOFs;
+  QPointer<TJeuDonnees> FTableOFsMAJ;
+  QPointer<TJeuDonnees> FTableCalendriers;
+  QPointer<TJeuDonnees> FTableCalendriersSpecif;
+  QPointer<TProcedureStockee> FProcPlannifier;
+
+  bool FActive = false;
+  bool FRetasserAuto = false;
+  bool FAfficherInfoChargement = true;
+  bool FFetchOF = true;
+  bool FRechargerOF = true;
+  bool FChargementComplet = true;
+  std::unique_ptr<TFormChargePlanning> FForm;
+};
