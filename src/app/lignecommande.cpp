@@ -1,0 +1,7 @@
+#include "app/lignecommande.h"
+
+bool ParametrePresent(const QStringList& parametres, const QString& chSwitch) {
+  for (qsizetype i = 1; i < parametres.size(); ++i)
+    if (parametres[i].compare(chSwitch, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}

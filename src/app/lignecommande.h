@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The command-line switches of the program.
+namespace Switch {
+inline const QString Multi = QStringLiteral("/multi");          // no single-instance check
+inline const QString Redemarrer = QStringLiteral("/redemarrer"); // same, for a restart
+inline const QString Debug = QStringLiteral("/debug");           // trace, splash not on top
+}  // namespace Switch
+
+// True when one of the parameters (the program name excluded) is chSwitch as a whole word,
+// whatever its case: "/MULTI" counts, "/multi2" and "-multi" do not.
+bool ParametrePresent(const QStringList& parametres, const QString& chSwitch);
