@@ -1,6 +1,8 @@
 #include "app/instanceunique.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QStandardPaths>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -28,7 +30,11 @@ QString TInstanceUnique::NomParDefaut() {
       QCryptographicHash::hash(TRegistre::FichierParDefaut().toUtf8(), QCryptographicHash::Sha1)
           .toHex()
           .left(16);
-  return Application::Titre + QLatin1Char('-') + QString::fromLatin1(empreinte);
+  const QString nom = Application::Titre + QLatin1Char('-') + QString::fromLatin1(empreinte);
+  // The user's runtime folder is private to the user; without one, the system's temporary
+  // folder (a bare name).
+  const QString dossier = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  return dossier.isEmpty() ? nom : QDir(dossier).filePath(nom);
 }
 
 bool TInstanceUnique::ActiveAutreInstance(bool bActiver) {
@@ -48,7 +54,8 @@ bool TInstanceUnique::Ecoute(bool bRemplacerAbandonne) {
   if (EstALEcoute()) return true;
   if (!FServeur) {
     FServeur = new QLocalServer(this);
-    FServeur->setSocketOptions(QLocalServer::UserAccessOption);
+    // No access option: with one, the socket is made aside and renamed over the name,
+    // which would silently take a living instance's socket; the folder is the user's own.
     connect(FServeur, &QLocalServer::newConnection, this, &TInstanceUnique::LitDemande);
   }
   if (FServeur->listen(FNom)) return true;
