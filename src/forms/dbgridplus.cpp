@@ -621,3 +621,92 @@ void TDBGridPlus::wheelEvent(QWheelEvent* e) {
   }
   e->accept();
 }
+
+// ---------------------------------------------------------------------------------------
+// Layout in the settings
+
+namespace {
+
+constexpr int TriAbsent = -1000;
+constexpr int LongueurEntree = 8;
+constexpr int LongueurColMax = 251;  // 31 columns
+
+QString SectionFiche(const QWidget* xFiche) {
+  QString s = xFiche ? xFiche->objectName() : QString();
+  if (s.startsWith(QLatin1String("Form"))) s.remove(0, 4);
+  return s;
+}
+
+struct TEntreeColonne {
+  bool bVisible = true;
+  int iId = -1;
+  int iLargeur = -1;
+};
+
+// "V01=120;": an entry that does not follow the format has identifier -1.
+TEntreeColonne LireEntree(QStringView e) {
+  TEntreeColonne r;
+  if (e.size() != LongueurEntree || (e[0] != QLatin1Char('V') && e[0] != QLatin1Char('I')) ||
+      e[3] != QLatin1Char('=') || e[7] != QLatin1Char(';'))
+    return r;
+  bool okId = false, okL = false;
+  const int id = e.mid(1, 2).toInt(&okId);
+  const int l = e.mid(4, 3).toInt(&okL);
+  if (!okId || !okL) return r;
+  r.bVisible = e[0] == QLatin1Char('V');
+  r.iId = id;
+  r.iLargeur = l;
+  return r;
+}
+
+}  // namespace
+
+void ChargeColonnes(const QWidget* xFiche, TDBGridPlus* xGrille) {
+  const QString section = SectionFiche(xFiche);
+  const QString nom = QStringLiteral("Grid") + xGrille->objectName();
+  const int nb = LitEntier(section, nom + QStringLiteral("Nb"), 0);
+  const QString monnaie = QLocale::system().currencySymbol().isEmpty() ? QStringLiteral("€") : QLocale::system().currencySymbol();
+  for (int i = 0; i < xGrille->NbColonnes(); ++i) {
+    QString titre = xGrille->TitreColonne(i);
+    if (titre == xGrille->ChampColonne(i)) titre = titre.toLower();
+    const qsizetype p = titre.indexOf(QLatin1String("(E)"));
+    if (p >= 0) titre.replace(p, 3, QLatin1Char('(') + monnaie + QLatin1Char(')'));
+    if (titre != xGrille->TitreColonne(i)) xGrille->SetTitreColonne(i, titre);
+  }
+  if (nb > 0 && nb == xGrille->NbColonnes()) {
+    const QString col = LitTexte(section, nom + QStringLiteral("Col"), QString());
+    for (int i = 0; i < nb; ++i) {
+      const TEntreeColonne e = LireEntree(QStringView(col).mid(qsizetype(i) * LongueurEntree, LongueurEntree));
+      // A damaged entry ends the layout: what follows cannot be trusted either.
+      if (e.iId < 0) break;
+      if (e.iId >= xGrille->NbColonnes() || e.iLargeur < 0) continue;
+      const int de = xGrille->PositionColonne(e.iId);
+      if (de != i) xGrille->DeplaceColonne(de, i);
+      xGrille->SetColonneVisible(i, e.bVisible);
+      xGrille->SetLargeurColonne(i, e.bVisible ? e.iLargeur : 0);
+    }
+  }
+  const int defaut = xGrille->ColonneTri() < 0 ? 1 : xGrille->ColonneTri() + 1;
+  int tri = LitEntier(section, nom + QStringLiteral("Tri"), TriAbsent);
+  if (tri == TriAbsent) tri = defaut;
+  if (tri > 0) xGrille->TrieColonne(tri - 1, true);
+  else if (tri < 0) xGrille->TrieColonne(-tri - 1, false);
+  xGrille->RecolorieColonnes();
+}
+
+void SauveColonnes(const QWidget* xFiche, const TDBGridPlus* xGrille) {
+  const QString section = SectionFiche(xFiche);
+  const QString nom = QStringLiteral("Grid") + xGrille->objectName();
+  QString col;
+  for (int i = 0; i < xGrille->NbColonnes(); ++i) {
+    const bool bVisible = xGrille->ColonneVisible(i);
+    col += QStringLiteral("%1%2=%3;")
+               .arg(bVisible ? QLatin1Char('V') : QLatin1Char('I'))
+               .arg(xGrille->IdColonne(i) % 100, 2, 10, QLatin1Char('0'))
+               .arg(qBound(0, bVisible ? xGrille->LargeurColonne(i) : 0, 999), 3, 10, QLatin1Char('0'));
+  }
+  EcritEntier(section, nom + QStringLiteral("Nb"), xGrille->NbColonnes());
+  EcritTexte(section, nom + QStringLiteral("Col"), col.left(LongueurColMax));
+  const int c = xGrille->ColonneTri();
+  EcritEntier(section, nom + QStringLiteral("Tri"), c < 0 ? 0 : xGrille->TriCroissant() ? c + 1 : -(c + 1));
+}

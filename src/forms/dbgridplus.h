@@ -135,3 +135,12 @@ class TDBGridPlus : public QTableView {
   QElapsedTimer FDepart;
   std::function<qint64()> FHorloge;
 };
+
+// Column layout and sort of a grid in the settings, in the section named after the screen
+// (its object name without a leading "Form"): "Grid" + grid name + "Nb" (column count),
+// "Col" (per column in display order: "V" or "I", its two-digit identifier, "=", its width
+// on three digits, ";") and "Tri" (sort column + 1, negative when descending). A layout saved
+// with another column count is not applied, but its sort is. Titles equal to their field's
+// name are shown in lower case, and "(E)" names the currency.
+void ChargeColonnes(const QWidget* xFiche, TDBGridPlus* xGrille);
+void SauveColonnes(const QWidget* xFiche, const TDBGridPlus* xGrille);

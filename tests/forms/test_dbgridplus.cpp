@@ -10,6 +10,7 @@
 #include "../fb/basetest.h"
 #include "base/reponseurscripte.h"
 #include "base/widgets/couleurs.h"
+#include "data/reglages.h"
 #include "fb/jeumodifiable.h"
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
@@ -368,6 +369,63 @@ TEST_F(Grille, WheelAndClicksMoveTheRowAndTheGridFollowsTheDataset) {
   const QRect rc = grille->visualRect(grille->model()->index(2, 1));
   QTest::mouseClick(grille->viewport(), Qt::LeftButton, {}, rc.center());
   EXPECT_EQ(jeu.RecNo(), 3);
+}
+
+TEST_F(Grille, LayoutAndSortComeBackFromTheSettings) {
+  QTemporaryDir dossier;
+  Reglages().ChangeFichier(dossier.filePath("registre.reg"));
+  OuvreLocalisation("VestrelleEssai", true);
+  QWidget fiche;
+  fiche.setObjectName("FormPersonne");
+  jeu.Open();
+  // A first opening without a stored layout sorts on the first column, ascending.
+  ChargeColonnes(&fiche, grille.get());
+  EXPECT_EQ(grille->ColonneTri(), 0);
+  EXPECT_TRUE(grille->TriCroissant());
+  EXPECT_EQ(grille->TitreColonne(1), QString("nom"));  // a title that was the field name
+  grille->DeplaceColonne(2, 0);  // VILLE first
+  grille->SetLargeurColonne(1, 77);
+  grille->SetColonneVisible(2, false);  // NOM hidden
+  grille->TrieColonne(0, false);        // VILLE descending
+  SauveColonnes(&fiche, grille.get());
+  EXPECT_EQ(LitTexte("Personne", "GridGridPersonneCol", ""), QString("V02=%1;V00=077;I01=000;").arg(grille->LargeurColonne(0), 3, 10, QChar('0')));
+  EXPECT_EQ(LitEntier("Personne", "GridGridPersonneTri", 0), -1);
+
+  grille = std::make_unique<TDBGridPlus>();
+  grille->setObjectName("GridPersonne");
+  grille->SetDataSource(&source);
+  ChargeColonnes(&fiche, grille.get());
+  EXPECT_EQ(grille->ChampColonne(0), QString("VILLE"));
+  EXPECT_EQ(grille->ChampColonne(1), QString("C_PERSONNE"));
+  EXPECT_EQ(grille->LargeurColonne(1), 77);
+  EXPECT_FALSE(grille->ColonneVisible(2));
+  EXPECT_EQ(grille->ColonneTri(), 0);
+  EXPECT_FALSE(grille->TriCroissant());
+  EXPECT_EQ(jeu.FieldByName("VILLE").AsString(), QString("Nice"));
+
+  // Another column count: the design layout stays, the sort still comes back.
+  grille = std::make_unique<TDBGridPlus>();
+  grille->setObjectName("GridPersonne");
+  grille->AjouteColonne("NOM");
+  grille->AjouteColonne("VILLE");
+  grille->SetDataSource(&source);
+  ChargeColonnes(&fiche, grille.get());
+  EXPECT_EQ(grille->ChampColonne(0), QString("NOM"));
+  EXPECT_TRUE(grille->ColonneVisible(0));
+  EXPECT_EQ(grille->ColonneTri(), 0);
+  EXPECT_FALSE(grille->TriCroissant());
+  EXPECT_EQ(jeu.FieldByName("NOM").AsString(), QString("Robert"));
+
+  // A damaged entry ends the decoding: the columns before it are placed, not the others.
+  EcritTexte("Personne", "GridGridPersonneCol", "V01=050;X00=100;V02=060;");
+  EcritEntier("Personne", "GridGridPersonneNb", 3);
+  grille = std::make_unique<TDBGridPlus>();
+  grille->setObjectName("GridPersonne");
+  grille->SetDataSource(&source);
+  ChargeColonnes(&fiche, grille.get());
+  EXPECT_EQ(grille->ChampColonne(0), QString("NOM"));
+  EXPECT_EQ(grille->LargeurColonne(0), 50);
+  EXPECT_NE(grille->LargeurColonne(2), 60);
 }
 
 }  // namespace
