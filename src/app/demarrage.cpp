@@ -12,7 +12,6 @@
 #include "base/messages.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
-#include "fb/erreurbase.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
 #include "planning/core/trace.h"

@@ -81,6 +81,8 @@ TFormPatienter::TFormPatienter(bool bAuPremierPlan)
 
   FTimer1 = new QTimer(this);
   FTimer1->setSingleShot(true);
+  // A coarse timer may fire up to 5 % early, which would cut into the minimum time.
+  FTimer1->setTimerType(Qt::PreciseTimer);
   connect(FTimer1, &QTimer::timeout, this, &TFormPatienter::FinAttente);
   FTimerFondu = new QTimer(this);
   FTimerFondu->setInterval(IntervalleFonduMs);
@@ -249,13 +251,18 @@ void TFormPatienter::Termine(int iSecondes, bool bFondu) {
     return;
   }
   FFondu = bFondu;
-  const qint64 iMinimum = qint64(iSecondes) * 1000;
+  FMinimumMs = qint64(iSecondes) * 1000;
   const qint64 iEcoule = FChrono.elapsed();
-  FTimer1->start(iEcoule < iMinimum ? int(iMinimum - iEcoule) : DelaiFermetureMinimalMs);
+  FTimer1->start(iEcoule < FMinimumMs ? int(FMinimumMs - iEcoule) : DelaiFermetureMinimalMs);
 }
 
 void TFormPatienter::FinAttente() {
   FTimer1->stop();
+  // Timers are never late by design but may be early by a tick: wait out the rest.
+  if (const qint64 iReste = FMinimumMs - FChrono.elapsed(); iReste > 0) {
+    FTimer1->start(int(iReste));
+    return;
+  }
   if (!FFondu) {
     close();
     return;

@@ -80,6 +80,7 @@ class TFormPatienter : public QWidget, public IEcranDemarrage {
   QElapsedTimer FDernierPremierPlan;
   QString FDossierProgramme;
   int FNombreEtapes = 0;
+  qint64 FMinimumMs = 0;
   bool FDemarrageTermine = false;
   bool FFondu = false;
   bool FAffichee = false;

@@ -64,14 +64,16 @@ TEST_F(Patienter, TempsMinimumPuisFondu) {
   EXPECT_GE(iFin, 2000 + 200);
   EXPECT_LT(iFin, 6000);  // generous: a loaded machine
   qreal precedente = 1.0;
-  int iPendantFondu = 0;
+  qint64 iDernierOpaque = 0;
   for (const Echantillon& e : echantillons) {
     if (e.ms < 2000) EXPECT_EQ(e.opacite, 1.0) << "faded before the minimum time, at " << e.ms;
     EXPECT_LE(e.opacite, precedente + 1e-9) << "opacity went up at " << e.ms;
     precedente = e.opacite;
-    if (e.opacite > 0.0 && e.opacite < 1.0) ++iPendantFondu;
+    if (e.opacite == 1.0) iDernierOpaque = e.ms;
   }
-  EXPECT_GE(iPendantFondu, 2) << "no fade seen";
+  // A closing without fade would follow the last opaque sample at once; a busy machine can
+  // only make the fade look longer.
+  EXPECT_GE(iFin - iDernierOpaque, 200) << "no fade seen";
 }
 
 TEST_F(Patienter, SansFonduEtImmediat) {
@@ -134,7 +136,9 @@ TEST_F(Patienter, ImageDessineeEtNomDansLImage) {
     for (int y = 240; y < 256; ++y)
       if (image.pixelColor(QPoint(x, y) * image.devicePixelRatio()).lightness() < 100) ++iSombres;
   EXPECT_GT(iSombres, 20);
-  image.save(Chemin(QStringLiteral("patienter.png")));
+  // To look at it: VESTRELLE_CAPTURES=<folder>.
+  if (const QString dossier = qEnvironmentVariable("VESTRELLE_CAPTURES"); !dossier.isEmpty())
+    image.save(QDir(dossier).filePath(QStringLiteral("patienter.png")));
 }
 
 TEST_F(Patienter, JaugeEtNombreDEtapes) {
