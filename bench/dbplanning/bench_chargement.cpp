@@ -163,7 +163,7 @@ class TRapport : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> Temps;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Temps[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) Temps[r.run_name.function_name] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };
