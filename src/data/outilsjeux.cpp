@@ -51,12 +51,21 @@ void ExigeIdentifiant(const QString& ch, const QString& chQuoi) {
   if (!EstIdentifiant(ch)) throw EErreur(QStringLiteral("Nom de %1 invalide : « %2 ».").arg(chQuoi, ch));
 }
 
-// The text with strings, quoted names and comments blanked out, same length: keywords are
-// searched in it so that a "where " typed inside a string is never taken for the clause.
-QString MasqueCode(const QString& chSql) {
+// The text with strings, quoted names, comments and everything between parentheses
+// blanked out, same length: keywords are searched in it so that a "where " typed inside a
+// string, or the ORDER BY of a subquery, is never taken for the statement's own clause.
+QString MasqueNiveauPrincipal(const QString& chSql) {
   QString masque = chSql;
   for (const LexiqueSql::TMorceau& m : LexiqueSql::Decouper(chSql))
     if (m.genre != LexiqueSql::TGenreMorceau::Code) masque.replace(m.debut, m.longueur, QString(m.longueur, QLatin1Char(' ')));
+  int iProfondeur = 0;
+  for (QChar& c : masque) {
+    if (c == QLatin1Char('(')) ++iProfondeur;
+    const bool bDedans = iProfondeur > 0;
+    // A stray closing parenthesis is the server's to refuse: the rest stays searchable.
+    if (c == QLatin1Char(')') && iProfondeur > 0) --iProfondeur;
+    if (bDedans) c = QLatin1Char(' ');
+  }
   return masque;
 }
 
@@ -298,8 +307,12 @@ void OublieDroitsFiches() { CacheDroits().valeurs.clear(); }
 // ---------------------------------------------------------------------------------------
 // Clauses
 
+qsizetype DebutClauseTri(const QString& chSql) {
+  return Cherche(MasqueNiveauPrincipal(chSql), ReOrderBy()).debut;
+}
+
 QString AjouteFiltre(const QString& chSql, const QString& chFiltre, const QString& chConserve) {
-  const QString masque = MasqueCode(chSql);
+  const QString masque = MasqueNiveauPrincipal(chSql);
   const TMotCle where = Cherche(masque, ReWhere());
   const TMotCle ordre = Cherche(masque, ReOrderBy(), where.debut >= 0 ? where.fin : 0);
   const QString chOrdre = ordre.debut >= 0 ? chSql.mid(ordre.debut) : QString();
@@ -316,8 +329,8 @@ QString AjouteFiltre(const QString& chSql, const QString& chFiltre, const QStrin
 
 QString ComposeRequete(const QString& chSql, const QString& chFiltre, const QString& chOrdre,
                        const QString& chConserve) {
-  const TMotCle ordre = Cherche(MasqueCode(chSql), ReOrderBy());
-  QString chResultat = AjouteFiltre(ordre.debut >= 0 ? chSql.left(ordre.debut) : chSql, chFiltre, chConserve);
+  const qsizetype iOrdre = DebutClauseTri(chSql);
+  QString chResultat = AjouteFiltre(iOrdre >= 0 ? chSql.left(iOrdre) : chSql, chFiltre, chConserve);
   if (!chOrdre.isEmpty()) {
     if (chOrdre.left(10).contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive))
       chResultat += QStringLiteral(" ") + chOrdre;

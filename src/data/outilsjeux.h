@@ -76,6 +76,10 @@ void SetFournisseurDroits(TFournisseurDroits fournisseur);
 int DroitsFiche(const QString& chFiche);
 void OublieDroitsFiches();
 
+// Where the statement's own ORDER BY clause starts, -1 when it has none. Keywords count
+// only outside strings, quoted names, comments and parentheses: a subquery's clause is its
+// own. The WHERE clause that AjouteFiltre replaces is found the same way.
+qsizetype DebutClauseTri(const QString& chSql);
 // Replaces the condition of the WHERE clause by chConserve and chFiltre joined by " AND ",
 // keeping the ORDER BY clause; keywords inside strings and comments do not count.
 QString AjouteFiltre(const QString& chSql, const QString& chFiltre, const QString& chConserve);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -16,7 +15,6 @@
 #include "data/reglages.h"
 #include "fb/abandon.h"
 #include "fb/jeumodifiable.h"
-#include "fb/lexiquesql.h"
 #include "fb/modelejeu.h"
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
@@ -42,26 +40,9 @@ void LitReglagesGrilles() {
 
 namespace {
 
-// Where the statement's own ORDER BY clause starts (outside strings, comments and
-// parentheses), -1 when it has none.
-qsizetype DebutTri(const QString& chSql) {
-  QString masque = chSql;
-  for (const LexiqueSql::TMorceau& m : LexiqueSql::Decouper(chSql))
-    if (m.genre != LexiqueSql::TGenreMorceau::Code) masque.replace(m.debut, m.longueur, QString(m.longueur, QLatin1Char(' ')));
-  static const QRegularExpression re(QStringLiteral("\\bORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
-  qsizetype trouve = -1;
-  auto it = re.globalMatch(masque);
-  while (it.hasNext()) {
-    const qsizetype p = it.next().capturedStart();
-    const QStringView avant = QStringView(masque).left(p);
-    if (avant.count(QLatin1Char('(')) == avant.count(QLatin1Char(')'))) trouve = p;
-  }
-  return trouve;
-}
-
 // The statement sorted by chOrdre ("ORDER BY ..."): its own clause replaced, or one added.
 QString RemplaceTri(const QString& chSql, const QString& chOrdre) {
-  const qsizetype p = DebutTri(chSql);
+  const qsizetype p = DebutClauseTri(chSql);
   if (p >= 0) return chSql.left(p) + chOrdre;
   QString s = chSql;
   while (!s.isEmpty() && s.back().isSpace()) s.chop(1);

@@ -267,8 +267,33 @@ INSTANTIATE_TEST_SUITE_P(
         CasFiltre{"OrderByDansUneChaineIgnore", "select * from T where N = 'order by x'", "C=2", "",
                   "select * from T where C=2"},
         CasFiltre{"NomDeColonneContenantWhere", "select NOWHERE from T", "C=2", "",
-                  "select NOWHERE from T WHERE C=2"}),
+                  "select NOWHERE from T WHERE C=2"},
+        CasFiltre{"WhereDUneSousRequeteIgnore", "select A, (select max(B) from U where U.K = T.K) from T", "C=2", "",
+                  "select A, (select max(B) from U where U.K = T.K) from T WHERE C=2"},
+        CasFiltre{"OrderByDUneSousRequeteIgnore", "select * from T where A in (select first 1 X from U order by X)",
+                  "C=2", "", "select * from T where C=2"},
+        CasFiltre{"ConditionAvecSousRequeteRemplacee",
+                  "select * from T where A in (select X from U where Y = 1 order by X) order by B", "C=2", "",
+                  "select * from T where C=2 order by B"}),
     [](const ::testing::TestParamInfo<CasFiltre>& i) { return std::string(i.param.nom); });
+
+TEST(DebutClauseTri, SeulementLaClauseDeLInstruction) {
+  struct Cas { const char* nom; QString sql; qsizetype attendu; };
+  const Cas cas[] = {
+      {"clause propre", "select * from T order  by B", 16},
+      {"aucune", "select * from T where A = 1", -1},
+      {"dans une chaîne", "select * from T where N = 'order by x'", -1},
+      {"dans un commentaire", "select * from T -- order by x\n", -1},
+      {"dans un nom cité", "select \"order by x\" from T", -1},
+      {"d'une sous-requête", "select * from T where A in (select first 1 X from U order by X)", -1},
+      {"après une sous-requête", "select * from T where A in (select X from U order by X) order by B", 56},
+      {"parenthèse en trop", "select * from T where A = 1) order by B", 29},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(DebutClauseTri(c.sql), c.attendu);
+  }
+}
 
 TEST(ComposeRequete, RemplaceLOrdreEtLeFiltre) {
   EXPECT_EQ(ComposeRequete("select * from T where A=1 order by B", "C=2", "D DESC", ""),
