@@ -536,11 +536,8 @@ void TJeuDonnees::InsererOuAjouter(bool bFin) {
   Appeler(BeforeInsert);
   Appeler(BeforeScroll);
   if (bFin) FetchAll();
-  TLigne l;
+  TLigne l = LigneVide();
   l.id = FProchainAjout--;
-  l.data = QByteArray(int(FSelection->TailleSortie()), '\0');
-  for (const Colonne& c : FSelection->Colonnes()) *reinterpret_cast<short*>(l.data.data() + c.offsetNull) = -1;
-  if (FSelection->AvecBlobs()) l.blobs.assign(FSelection->Colonnes().size(), QByteArray());
   const int pos = bFin || FLignes.empty() ? int(FLignes.size()) : qMax(FCourant, 0);
   FTampon = l;
   FAncien = l;
@@ -564,7 +561,27 @@ void TJeuDonnees::InsererOuAjouter(bool bFin) {
   Appeler(AfterScroll);
 }
 
+TJeuDonnees::TLigne TJeuDonnees::LigneVide() const {
+  TLigne l;
+  l.data = QByteArray(int(FSelection->TailleSortie()), '\0');
+  for (const Colonne& c : FSelection->Colonnes()) *reinterpret_cast<short*>(l.data.data() + c.offsetNull) = -1;
+  if (FSelection->AvecBlobs()) l.blobs.assign(FSelection->Colonnes().size(), QByteArray());
+  return l;
+}
+
 void TJeuDonnees::Insert() { InsererOuAjouter(false); }
+
+void TJeuDonnees::ReprendInsertion() {
+  VerifierActif();
+  if (FEtat != TEtatJeu::dsBrowse || FLignes.empty())
+    throw EErreur(QStringLiteral("%1 : aucun enregistrement à reprendre en insertion.").arg(Name()));
+  FTampon = FLignes[FCourant];
+  FAncien = LigneVide();
+  FEtat = TEtatJeu::dsInsert;
+  // Not yet stored: leaving the row must post it again, not drop it as unchanged.
+  FModifie = true;
+  Notifier(TEvenementJeu::deUpdateState);
+}
 void TJeuDonnees::Append() { InsererOuAjouter(true); }
 
 void TJeuDonnees::Edit() {

@@ -112,6 +112,11 @@ class TJeuDonnees : public QObject, public TClientConnexion, public TTransaction
   void Cancel();
   void Delete();
   bool Modified() const { return FModifie; }
+  // Puts the row just posted back in insert state with the values it was posted with: for
+  // an insert whose transaction was rolled back afterwards (its commit failed), so that
+  // posting again inserts it again and cancelling drops it. No insert notification is sent:
+  // it is the same insert, resumed.
+  void ReprendInsertion();
   // Posts when something was changed, cancels otherwise.
   void CheckBrowseMode();
   // Close and reopen, back on the same position.
@@ -191,6 +196,8 @@ class TJeuDonnees : public QObject, public TClientConnexion, public TTransaction
   void Operation(const std::function<void()>& op, const TErreurJeu& gestion);
   void CreerChamps();
   void InsererOuAjouter(bool bFin);
+  // A row of the selection's layout with every column null.
+  TLigne LigneVide() const;
   const TLigne* LigneActive() const;
   QVariant LireChamp(int i) const;
   // Raw access for the fields: the buffer of the active row when the field is not null.

@@ -933,17 +933,20 @@ void TDBGestion2::AppliqueMAJ(TTypeAppliquer xType) {
       if (t && t->InTransaction()) t->RollbackRetaining();
     } catch (...) {
     }
-    // The user's values are still in the row: back in edit so that they can be posted again.
+    // The user's values are still in the row, and the rollback undid their write: back in
+    // the state they were typed in, so that a retry writes them the same way. An insert
+    // posted again as an update would find no row and the new record would be lost.
     if (xType == taPost && FJeu->Active() && !FJeu->EnEdition()) {
       const bool bAncien = FPasGestion;
       FPasGestion = true;
       try {
-        FJeu->Edit();
+        if (FModeInsertion) FJeu->ReprendInsertion();
+        else FJeu->Edit();
       } catch (...) {
       }
       FPasGestion = bAncien;
-      FEtat = teModif;
-      ActiverBoutons(teModif);
+      FEtat = FModeInsertion ? teAjout : teModif;
+      ActiverBoutons(FEtat);
       MajFleches();
     }
     throw;

@@ -177,6 +177,46 @@ TEST_F(JeuModifiable, DuplicateKeyKeepsTheEditAndNothingStoredIsLost) {
   EXPECT_EQ(Base(), QStringList({"1:Alain:Lyon:1", "2:Berthe:Nancy:1", "3:Cécile:Metz:1", "5:Dup::1"}));
 }
 
+TEST_F(JeuModifiable, AnInsertUndoneByARollbackIsResumedWithItsValues) {
+  jeu.Open();
+  Tracer();
+  jeu.Append();
+  jeu.FieldByName("C_CLIENT").SetAsInteger(4);
+  jeu.FieldByName("NOM").SetAsString("Dédé");
+  jeu.Post();
+  // What a failed commit leaves: the row is gone from the database, still in the dataset.
+  FTrans.RollbackRetaining();
+  trace.clear();
+  jeu.ReprendInsertion();
+  EXPECT_TRUE(trace.isEmpty()) << trace.join(",").toStdString();
+  EXPECT_EQ(jeu.State(), TEtatJeu::dsInsert);
+  EXPECT_TRUE(jeu.Modified());
+  EXPECT_EQ(jeu.RecordCount(), 4);
+  EXPECT_EQ(jeu.FieldByName("NOM").AsString(), QString("Dédé"));
+  jeu.Post();  // an insert again: an update would find no row
+  EXPECT_EQ(jeu.State(), TEtatJeu::dsBrowse);
+  EXPECT_EQ(Base(), QStringList({"1:Alain:Lyon:1", "2:Berthe:Nancy:1", "3:Cécile:Metz:1", "4:Dédé::1"}));
+
+  // Given up instead: the row leaves the dataset as a cancelled insert does.
+  jeu.Append();
+  jeu.FieldByName("C_CLIENT").SetAsInteger(5);
+  jeu.FieldByName("NOM").SetAsString("Eve");
+  jeu.Post();
+  FTrans.RollbackRetaining();
+  jeu.ReprendInsertion();
+  jeu.Cancel();
+  EXPECT_EQ(jeu.RecordCount(), 4);
+  EXPECT_EQ(jeu.FieldByName("NOM").AsString(), QString("Dédé"));
+  EXPECT_EQ(Base().size(), 4);
+
+  // Only a posted row, in browse state, can be resumed.
+  jeu.Edit();
+  EXPECT_THROW(jeu.ReprendInsertion(), EErreur);
+  jeu.Cancel();
+  jeu.Close();
+  EXPECT_THROW(jeu.ReprendInsertion(), EErreur);
+}
+
 TEST_F(JeuModifiable, PostErrorHandlerMayAbortOrRetry) {
   jeu.Open();
   int appels = 0;

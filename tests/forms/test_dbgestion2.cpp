@@ -444,6 +444,73 @@ TEST_F(Gestion, OuiApresUnEchecDuBoutonValiderEnregistreDeNouveau) {
   EXPECT_EQ(Valeur("SELECT NOM FROM ARTICLE WHERE ID = 1").toString(), "Enfin");
 }
 
+namespace {
+
+// Runs a step of the test (another workstation acting) just before each question is
+// answered, as a user would do before answering.
+class ReponseurAvecAction : public TReponseurScripte {
+ public:
+  std::function<void()> avantReponse;
+  bool Confirmation(const QString& chTexte) override {
+    if (avantReponse) avantReponse();
+    return TReponseurScripte::Confirmation(chTexte);
+  }
+};
+
+}  // namespace
+
+// The commit of an insert fails after the row was written: the rollback undoes the insert,
+// so the retry must insert again (an update would find no row and lose the new record).
+TEST_F(Gestion, UnAjoutDontLaValidationEchoueEstInsereDeNouveauALaReprise) {
+  // Another workstation reserves keys; the database refuses to commit an article on one.
+  Sql({"CREATE TABLE RESERVEE (ID INTEGER NOT NULL PRIMARY KEY)",
+       "CREATE EXCEPTION CLE_RESERVEE 'Cle reservee par un autre poste'",
+       "CREATE TRIGGER REFUS_RESERVEE ON TRANSACTION COMMIT AS BEGIN "
+       "IF (EXISTS(SELECT 1 FROM ARTICLE A JOIN RESERVEE R ON R.ID = A.ID)) THEN EXCEPTION CLE_RESERVEE; END",
+       "INSERT INTO RESERVEE VALUES (20)", "INSERT INTO RESERVEE VALUES (21)"});
+  struct Cas {
+    const char* nom;
+    int iCle;
+    bool bOui;  // the answer to the box, given once the reservation is lifted
+  };
+  const Cas cas[] = {{"Oui à la boîte", 20, true}, {"Non, puis Valider", 21, false}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ReponseurAvecAction reponses;
+    reponses.avantReponse = [&] {
+      Poste autre(FChemin);
+      autre.Executer(QStringLiteral("DELETE FROM RESERVEE WHERE ID = %1").arg(c.iCle));
+      autre.trans.Commit();
+    };
+    reponses.Repondre(c.bOui);
+    TDBGestion2& b = Barre();
+    b.ClickBouton(ibAjouter);
+    FJeu.FieldByName("ID").SetAsInteger(c.iCle);
+    FJeu.FieldByName("NOM").SetAsString("Nouveau");
+    b.ClickBouton(ibValider);
+    const QStringList boites = reponses.Textes(TReponseurScripte::TGenre::Confirmation);
+    ASSERT_EQ(boites.size(), 1) << reponses.Textes().join("|").toStdString();
+    EXPECT_TRUE(boites[0].startsWith("L'enregistrement à échoué.\r\n")) << boites[0].toStdString();
+    EXPECT_TRUE(boites[0].contains("Cle reservee par un autre poste")) << boites[0].toStdString();
+    if (!c.bOui) {
+      // Still the insert the user typed, nothing stored yet.
+      EXPECT_EQ(b.Etat(), teAjout);
+      EXPECT_EQ(FJeu.State(), TEtatJeu::dsInsert);
+      EXPECT_EQ(FJeu.FieldByName("NOM").AsString(), "Nouveau");
+      EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ID = %1").arg(c.iCle)).toInt(), 0);
+      b.ClickBouton(ibValider);
+    }
+    EXPECT_EQ(reponses.NbQuestionsImprevues(), 0);
+    EXPECT_EQ(b.Etat(), teDeplacement);
+    EXPECT_EQ(b.DerniereErreur(), teAucune);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT COUNT(*) FROM ARTICLE WHERE ID = %1").arg(c.iCle)).toInt(), 1);
+    EXPECT_EQ(Valeur(QStringLiteral("SELECT NOM FROM ARTICLE WHERE ID = %1").arg(c.iCle)).toString(), "Nouveau");
+    EXPECT_EQ(FJeu.FieldByName("ID").AsInteger(), c.iCle);
+    FBarre.reset();
+    FJeu.Close();
+  }
+}
+
 TEST_F(Gestion, SurMessageErreurRemplaceLaBoite) {
   TDBGestion2& b = Barre();
   TErreur recu = teAucune;
