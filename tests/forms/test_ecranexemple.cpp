@@ -4,14 +4,14 @@
 
 #include "basegestion.h"
 
+#include "controls/pagectrlplus.h"
 #include "data/reglages.h"
-#include "fb/modelejeu.h"
 #include "fb/sourcedonnees.h"
 #include "fb/widgets/dbedit.h"
+#include "forms/dbgridplus.h"
 #include "forms/formbase.h"
 
-#include <QTabWidget>
-#include <QTableView>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
@@ -28,10 +28,10 @@ class TFormArticles : public TFormBase {
     Barre->SetAppliquer(true);
     Barre->SetDataSet(&jeu);
     disposition->addWidget(Barre);
-    Pages = new QTabWidget(this);
-    Modele.SetSource(&FSource);
-    Liste = new QTableView;
-    Liste->setModel(&Modele);
+    Pages = new TPageCtrlPlus(this);
+    Liste = new TDBGridPlus;
+    Liste->setObjectName("GridArticles");
+    Liste->SetDataSource(&FSource);
     Pages->addTab(Liste, "Liste");
     auto* fiche = new QWidget;
     auto* champs = new QVBoxLayout(fiche);
@@ -49,10 +49,9 @@ class TFormArticles : public TFormBase {
   }
 
   TSourceDonnees FSource;
-  TModeleJeu Modele;
   TDBGestion2* Barre;
-  QTabWidget* Pages;
-  QTableView* Liste;
+  TPageCtrlPlus* Pages;
+  TDBGridPlus* Liste;
   TDBEdit* EditId;
   TDBEdit* EditNom;
 };
@@ -71,11 +70,28 @@ class EcranExemple : public BaseGestion {
     FForme->show();
     QApplication::setActiveWindow(FForme.get());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FForme.get()));
-    FForme->Pages->setCurrentIndex(1);
+    ASSERT_EQ(FForme->Pages->currentIndex(), PageListe);
+    AllerPage(PageFiche);
   }
   void TearDown() override {
     FForme.reset();
     BaseGestion::TearDown();
+  }
+
+  enum { PageListe, PageFiche };
+
+  // A click on the page's tab.
+  void AllerPage(int iPage) {
+    TBarreOngletsPlus* onglets = FForme->Pages->Barre();
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(iPage).center());
+    ASSERT_EQ(FForme->Pages->currentIndex(), iPage);
+  }
+
+  // A click on a cell of the list.
+  void CliquerLigne(int iLigne, int iColonne = 1) {
+    TDBGridPlus* g = FForme->Liste;
+    const QRect rc = g->visualRect(g->model()->index(iLigne, g->horizontalHeader()->logicalIndex(iColonne)));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, rc.center());
   }
 
   // Clicks into an edit and types into it, as a user would.
@@ -93,13 +109,22 @@ class EcranExemple : public BaseGestion {
 TEST_F(EcranExemple, TaperModifieEtEntreeValide) {
   TDBGestion2& b = *FForme->Barre;
   ASSERT_EQ(b.Etat(), teDeplacement);
-  Taper(FForme->EditNom, "Alpha bis");
+  // The row is chosen in the list, then edited on its page.
+  AllerPage(PageListe);
+  CliquerLigne(1);
+  ASSERT_EQ(FJeu.FieldByName("ID").AsInteger(), 2);
+  AllerPage(PageFiche);
+  EXPECT_EQ(FForme->EditNom->text(), "Beta");
+  Taper(FForme->EditNom, "Beta bis");
   EXPECT_EQ(b.Etat(), teModif);
   EXPECT_EQ(FJeu.State(), TEtatJeu::dsEdit);
   QTest::keyClick(FForme->EditNom, Qt::Key_Return);
   EXPECT_EQ(b.Etat(), teDeplacement);
-  EXPECT_EQ(Valeur("SELECT NOM FROM ARTICLE WHERE ID = 1").toString(), "Alpha bis");
-  EXPECT_EQ(FForme->EditNom->text(), "Alpha bis");
+  EXPECT_EQ(Valeur("SELECT NOM FROM ARTICLE WHERE ID = 2").toString(), "Beta bis");
+  EXPECT_EQ(FForme->EditNom->text(), "Beta bis");
+  // The list shows the stored text on the same row, still the current one.
+  EXPECT_EQ(FForme->Liste->model()->index(1, 1).data().toString(), "Beta bis");
+  EXPECT_EQ(FForme->Liste->currentIndex().row(), 1);
   EXPECT_TRUE(FReponses.Messages().isEmpty());
 }
 
@@ -142,4 +167,16 @@ TEST_F(EcranExemple, AjoutEnDoubleMontreLeMessageEtGardeLaSaisie) {
   // Back on the row just added after the reload.
   EXPECT_EQ(FJeu.FieldByName("ID").AsInteger(), 7);
   EXPECT_EQ(FForme->Liste->model()->rowCount(), 4);
+  EXPECT_EQ(FForme->Liste->currentIndex().row(), 3);
+
+  // A title click sorts the list by name: the new row takes its place among the others.
+  AllerPage(PageListe);
+  QHeaderView* titres = FForme->Liste->horizontalHeader();
+  const int iNom = titres->logicalIndex(1);
+  QTest::mouseClick(titres->viewport(), Qt::LeftButton, {},
+                    QPoint(titres->sectionViewportPosition(iNom) + titres->sectionSize(iNom) / 2, titres->height() / 2));
+  EXPECT_EQ(FForme->Liste->ColonneTri(), 1);
+  QStringList noms;
+  for (int r = 0; r < FForme->Liste->model()->rowCount(); ++r) noms << FForme->Liste->model()->index(r, iNom).data().toString();
+  EXPECT_EQ(noms, (QStringList{"Alpha", "Beta", "Doublon", "Gamma"}));
 }
