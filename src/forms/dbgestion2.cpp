@@ -876,10 +876,7 @@ void TDBGestion2::SurErreurEnregistrement(TJeuDonnees& jeu, const EErreur& e, TA
   }
   FControlesPost = true;
   FNbRepetitions = 0;
-  if (BoiteErreur(e, tePost)) {
-    FDerniereErreur = teAucune;
-    action = TActionErreur::daRetry;
-  }
+  ReponseBoiteErreur(e, tePost, action);
 }
 
 void TDBGestion2::SurErreurEdition(TJeuDonnees& jeu, const EErreur& e, TActionErreur& action) {
@@ -888,12 +885,7 @@ void TDBGestion2::SurErreurEdition(TJeuDonnees& jeu, const EErreur& e, TActionEr
     FPropres->OnEditError(jeu, e, action);
     return;
   }
-  FDerniereErreur = teEdit;
-  action = TActionErreur::daAbort;
-  if (BoiteErreur(e, teEdit)) {
-    FDerniereErreur = teAucune;
-    action = TActionErreur::daRetry;
-  }
+  ReponseBoiteErreur(e, teEdit, action);
 }
 
 void TDBGestion2::SurErreurEffacement(TJeuDonnees& jeu, const EErreur& e, TActionErreur& action) {
@@ -902,9 +894,14 @@ void TDBGestion2::SurErreurEffacement(TJeuDonnees& jeu, const EErreur& e, TActio
     FPropres->OnDeleteError(jeu, e, action);
     return;
   }
-  FDerniereErreur = teDelete;
+  ReponseBoiteErreur(e, teDelete, action);
+}
+
+void TDBGestion2::ReponseBoiteErreur(const EErreur& e, TErreur xErreur, TActionErreur& action) {
+  // The error stays the last one unless the user retries.
+  FDerniereErreur = xErreur;
   action = TActionErreur::daAbort;
-  if (BoiteErreur(e, teDelete)) {
+  if (BoiteErreur(e, xErreur)) {
     FDerniereErreur = teAucune;
     action = TActionErreur::daRetry;
   }

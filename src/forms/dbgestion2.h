@@ -231,6 +231,8 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   void RemplirRequis();
   void DerniereActionAuto();
   bool BoiteErreur(const EErreur& e, TErreur xErreur);
+  // The dataset's answer to a failed operation: the error box, Yes retrying it.
+  void ReponseBoiteErreur(const EErreur& e, TErreur xErreur, TActionErreur& action);
   // Runs a step started by a button: a database error shows the error box of xErreur and
   // runs it again on Yes; a refusal ends it silently.
   void AvecReprise(const std::function<void()>& etape, TErreur xErreur);

@@ -1,7 +1,5 @@
 #include "fb/widgets/dbcheckbox.h"
 
-#include "base/erreur.h"
-#include "base/messages.h"
 #include "fb/champ.h"
 
 TDBCheckBox::TDBCheckBox(QWidget* xParent) : QCheckBox(xParent), FLien(new TLienChamp(this)) {
@@ -27,13 +25,7 @@ QVariant TDBCheckBox::Valeur(bool bCochee) const {
 void TDBCheckBox::nextCheckState() {
   if (!FLien->Edit()) return;
   QCheckBox::nextCheckState();
-  FLien->Modified();
-  try {
-    FLien->UpdateRecord();
-  } catch (const EErreur& err) {
-    MsgErreur(err.Message());
-    Afficher();
-  }
+  FLien->EcritChoix();
 }
 
 void TDBCheckBox::Afficher() {

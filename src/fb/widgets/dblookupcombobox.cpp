@@ -3,8 +3,6 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 
-#include "base/erreur.h"
-#include "base/messages.h"
 #include "fb/champ.h"
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* xParent) : QComboBox(xParent), FLien(new TLienChamp(this)) {
@@ -81,13 +79,7 @@ void TDBLookupComboBox::Choisi(int i) {
     const QSignalBlocker blocage(this);
     setCurrentIndex(i);
   }
-  FLien->Modified();
-  try {
-    FLien->UpdateRecord();
-  } catch (const EErreur& err) {
-    MsgErreur(err.Message());
-    Afficher();
-  }
+  FLien->EcritChoix();
 }
 
 void TDBLookupComboBox::keyPressEvent(QKeyEvent* e) {

@@ -1,5 +1,7 @@
 #include "fb/widgets/lienchamp.h"
 
+#include "base/erreur.h"
+#include "base/messages.h"
 #include "fb/champ.h"
 
 void TLienChamp::SetDataSource(TSourceDonnees* xSource) {
@@ -39,6 +41,16 @@ bool TLienChamp::Edit() {
 
 void TLienChamp::UpdateRecord() {
   if (FModifie && Editing()) Ecrire();
+}
+
+void TLienChamp::EcritChoix() {
+  Modified();
+  try {
+    UpdateRecord();
+  } catch (const EErreur& err) {
+    MsgErreur(err.Message());
+    Afficher();
+  }
 }
 
 void TLienChamp::DonneesChangees(TChamp* f) {

@@ -36,6 +36,9 @@ class TLienChamp : public QObject {
   bool IsModified() const { return FModifie; }
   // Writes the control's pending value now (focus leaving the control).
   void UpdateRecord();
+  // A choice the user made in one gesture (a click, an entry of a list) goes into the field
+  // at once; a value the field refuses is explained and the field's own value shown again.
+  void EcritChoix();
 
   // Shows the field's value (also when the field becomes unavailable: Field() is then null).
   std::function<void()> OnDataChange;

@@ -226,6 +226,24 @@ TEST_F(ControlesDonnees, CheckBoxClickWritesTheFieldAtOnce) {
   EXPECT_EQ(jeu.State(), TEtatJeu::dsBrowse);
 }
 
+TEST_F(ControlesDonnees, AChoiceTheFieldRefusesIsExplainedAndUndone) {
+  auto* c = Placer<TDBCheckBox>();
+  c->SetDataSource(&source);
+  c->SetDataField("ACTIF");
+  c->SetValeurs(1, QString("non"));  // not a number: the integer field refuses it
+  jeu.Open();
+  ASSERT_TRUE(c->isChecked());
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+  EXPECT_EQ(messages.Textes(TReponseurScripte::TGenre::Erreur).size(), 1);
+  EXPECT_TRUE(c->isChecked());
+  EXPECT_EQ(jeu.FieldByName("ACTIF").AsInteger(), 1);
+  // With values the field takes, the same click goes through.
+  c->SetValeurs(1, 0);
+  QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
+  EXPECT_FALSE(c->isChecked());
+  EXPECT_EQ(jeu.FieldByName("ACTIF").AsInteger(), 0);
+}
+
 TEST_F(ControlesDonnees, LookupShowsTheListTextAndWritesTheKey) {
   auto* l = Placer<TDBLookupComboBox>();
   l->SetDataSource(&source);
