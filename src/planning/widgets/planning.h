@@ -237,6 +237,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   virtual void TexteSurOFSup(TBaseOF* Item, QString& S);
   virtual void TexteSurOFInf(TBaseOF* Item, QString& S);
   virtual void ListeAffichageSurOF(QStringList& Liste);
+  // The choices of TriAttente, as "number=label" entries.
+  virtual void ListeTriAttente(QStringList& Liste);
   virtual TColor CouleurContraste(TColor Couleur, bool bNoir);
   virtual bool DessinerLiaisons(TBaseOF* Item);
   virtual void DessinerOFSupplement(QPainter& Canvas, const QRect& Rect, TBaseOF* Item) {}

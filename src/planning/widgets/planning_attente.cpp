@@ -27,3 +27,10 @@ void TPlanning::AttenteOnPlanif() {
 void TPlanning::AttenteAllerSurRecherche() {
   if (FAttente) FAttente->AllerSurRecherche();
 }
+
+// The numbers are the orders the engine knows (ComparerAttente): each ends on the order
+// number, then the key.
+void TPlanning::ListeTriAttente(QStringList& Liste) {
+  Liste = {QStringLiteral("0=Numéro d'OF"), QStringLiteral("1=Réf. produit"),
+           QStringLiteral("2=Quantité")};
+}
