@@ -1,32 +1,576 @@
 #include "dbplanning/formplanning.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include "base/erreur.h"
+#include "base/messages.h"
+#include "data/dm5.h"
+#include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formconfirmation.h"
+#include "dbplanning/formplanningmodifie.h"
+#include "fb/procedurestockee.h"
+#include "fb/requete.h"
+#include "fb/transaction.h"
+#include "forms/fenetres.h"
 
 TLiensPlanning LiensPlanning;
 TFormPlanning* FormPlanning = nullptr;
 
-TFormPlanning::TFormPlanning(QWidget* xProprietaire) : TFormBase(xProprietaire) {}
-TFormPlanning::~TFormPlanning() = default;
+namespace {
 
-void TFormPlanning::OuvrirPlanning() {}
-void TFormPlanning::PlanningModifieAilleurs() {}
-void TFormPlanning::ChargementAutomatique(bool) {}
-bool TFormPlanning::ChargementAutomatiqueActif() const { return false; }
-void TFormPlanning::ChoixOFSoldeSupprime(bool) {}
-void TFormPlanning::AnnulerDerniereAction() {}
-TIssueValidation TFormPlanning::ValiderPlanning() { return TIssueValidation::ivAbandon; }
-void TFormPlanning::PostPlannification() {}
-bool TFormPlanning::AnnulerPlanning() { return false; }
-void TFormPlanning::FermerPlanning() {}
-void TFormPlanning::Recharger() {}
-bool TFormPlanning::PlanningModifie() const { return false; }
-void TFormPlanning::DBPlanning1ClickOF(TPlanning*, TUnOF*) {}
-bool TFormPlanning::CloseQuery() { return TFormBase::CloseQuery(); }
-void TFormPlanning::closeEvent(QCloseEvent* e) { TFormBase::closeEvent(e); }
-void TFormPlanning::hideEvent(QHideEvent* e) { TFormBase::hideEvent(e); }
-void TFormPlanning::changeEvent(QEvent* e) { TFormBase::changeEvent(e); }
-void TFormPlanning::wheelEvent(QWheelEvent* e) { TFormBase::wheelEvent(e); }
+const QString kNomProduit = QStringLiteral("Vestrelle");
+const QString kSectionInit = QStringLiteral("Init");
+const QString kVueOFs = QStringLiteral("SP_VUEOF_PLANNING");
+// The planning datasets read what other workstations committed, without waiting on them.
+const QStringList kParamsTransPlanning = {QStringLiteral("read_committed"),
+                                          QStringLiteral("rec_version")};
+// A closed order still takes a produced quantity this many days after its end.
+constexpr double kJoursQuantiteApresSolde = 7;
+
+// Every colour key of section "Init" with its default and the chart property it sets.
+struct TCouleurInit {
+  const char* Cle;
+  TColor Defaut;
+  void (TDBPlanningZephon::*Fixer)(TColor);
+};
+
+// Runs a step on a satellite window; a window that fails there must not stop the planning.
+void SansErreur(const std::function<void()>& etape) {
+  try {
+    etape();
+  } catch (const std::exception&) {
+  }
+}
+
+TFormBase* Fenetre(const std::function<TFormBase*()>& lien) { return lien ? lien() : nullptr; }
+
+}  // namespace
+
+// ---- Creation -------------------------------------------------------------------------------
+
+TFormPlanning::TFormPlanning(QWidget* xProprietaire) : TFormBase(xProprietaire) {
+  setObjectName(QStringLiteral("FormPlanning"));
+  setWindowFlags(Qt::Tool);
+  setWindowTitle(kNomProduit);
+  CreerComposants();
+  CreerMenu();
+
+  // With no stored place: the whole width of the screen, below the main window.
+  const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* principale = FenetrePrincipale();
+  const int haut = principale ? principale->frameGeometry().height() - 4 : 0;
+  setGeometry(ecran.left(), ecran.top() + haut, ecran.width(), ecran.height() - haut);
+
+  DBPlanning1->SetRetasserAuto(false);
+  ChoixOFSoldeSupprime(LitBooleen(QString(), QStringLiteral("OFSoldeSupprime"), true));
+  FFormatCaption = windowTitle() + QString::fromUtf8(FormatCaption);
+  DBPlanning1->SetAfficherInfoChargement(false);
+  BrancherModuleDonnees();
+}
+
+TFormPlanning::~TFormPlanning() {
+  if (FormPlanning == this) FormPlanning = nullptr;
+}
+
+void TFormPlanning::CreerComposants() {
+  IBTransPlanning = new TTransaction(this);
+  IBTransPlanning->setObjectName(QStringLiteral("IBTransPlanning"));
+  IBTransPlanning->SetParams(kParamsTransPlanning);
+  TConnexion* base = dm5 ? dm5->DBOrdo : nullptr;
+  if (base) IBTransPlanning->SetDefaultDatabase(base);
+
+  DBPlanning1 = new TDBPlanningZephon(this);
+  DBPlanning1->setObjectName(QStringLiteral("DBPlanning1"));
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->addWidget(DBPlanning1);
+
+  // The stored values of the chart in this window.
+  DBPlanning1->SetAfficherCalendrier(true);
+  DBPlanning1->SetAffichageSurOFSup(1);
+  DBPlanning1->SetAffichageSurOFInf(4);
+  DBPlanning1->SetPreparation(false);
+  DBPlanning1->SetLargeurNomMachine(80);
+  DBPlanning1->SetHauteurMiniLigne(30);
+  DBPlanning1->SetHauteurLigneAuto(false);
+  DBPlanning1->SetCouleurPasse(clSilver);
+  DBPlanning1->SetCouleurFutur(15132390);
+  DBPlanning1->SetCouleurLignePaire(14342910);
+  DBPlanning1->SetCouleurLigneImpaire(15592926);
+  DBPlanning1->SetCouleurSeparation(10329501);
+  DBPlanning1->SetCouleurGrise(10526880);
+  DBPlanning1->SetTypeCadence(tcCadenceOF);
+  QFont police(QStringLiteral("Times New Roman"));
+  police.setPixelSize(9);
+  DBPlanning1->setFont(police);
+  DBPlanning1->SetBordureOF(0);
+  DBPlanning1->SetTriAttente(0);
+  DBPlanning1->SetEcritLumiere(true);
+  DBPlanning1->SetEcritGras(true);
+  DBPlanning1->SetInfoSemaine(false);
+  DBPlanning1->SetCentrerSurRecherche(false);
+  DBPlanning1->SetRechargerOF(false);
+  DBPlanning1->SetTypeDatePointage(dpDateMaintenant);
+
+  // The datasets and the save procedure on the planning transaction, under this window's names.
+  DBPlanning1->CreerJeuxParDefaut(base, IBTransPlanning, this);
+  QPoste = DBPlanning1->TableLignes();
+  QCalendrier = DBPlanning1->TableCalendriers();
+  QCalendrierPart = DBPlanning1->TableCalendriersSpecif();
+  QOFs = DBPlanning1->TableOFs();
+  QOFMaj = DBPlanning1->TableOFsMAJ();
+  SPPlanifier = DBPlanning1->ProcPlannifier();
+  QPoste->setObjectName(QStringLiteral("QPoste"));
+  QCalendrier->setObjectName(QStringLiteral("QCalendrier"));
+  QCalendrierPart->setObjectName(QStringLiteral("QCalendrierPart"));
+  QOFs->setObjectName(QStringLiteral("QOFs"));
+  QOFMaj->setObjectName(QStringLiteral("QOFMaj"));
+  SPPlanifier->setObjectName(QStringLiteral("SPPlanifier"));
+  auto procedure = [this, base](const char* nom, const char* procedure) {
+    auto* p = new TProcedureStockee(this);
+    p->setObjectName(QLatin1String(nom));
+    if (base) p->SetDatabase(base);
+    p->SetTransaction(IBTransPlanning);
+    p->SetStoredProcName(QLatin1String(procedure));
+    return p;
+  };
+  SPPostPlannification = procedure("SPPostPlannification", "SP_POST_PLANNIFICATION");
+  SPSolderOF = procedure("SPSolderOF", "SP_SOLDER_OF");
+  SPDebuterOF = procedure("SPDebuterOF", "SP_DEBUTER_OF");
+  SPQuantiteOF = procedure("SPQuantiteOF", "SP_QUANTITE_OF");
+
+  TimerRaffraichissement = new QTimer(this);
+  TimerRaffraichissement->setObjectName(QStringLiteral("TimerRaffraichissement"));
+  TimerRaffraichissement->setInterval(FreqRefreshDefaut);
+  connect(TimerRaffraichissement, &QTimer::timeout, this, [this] { TimerRaffraichissementTimer(); });
+
+  DBPlanning1->OnPlanificationOF = [](TPlanningMoteur*, TUnOF* xOF, int, TActionPlanif& bAction) {
+    auto* of = dynamic_cast<TUnOfZephon*>(xOF);
+    if (!of || of->EstEssai || of->CodeLigne < 1 || !LiensPlanning.SaisirDuree) return;
+    if (LiensPlanning.SaisirDuree(of)) bAction = apRecalculOF;
+  };
+  DBPlanning1->OnZoomPlanning = [](TPlanning*, int iZoom) {
+    if (LiensPlanning.MajBoutonsZoom) LiensPlanning.MajBoutonsZoom(iZoom);
+  };
+  DBPlanning1->OnDblClickOF = [this](TPlanning* Sender, TUnOF* xOF) { DBPlanning1ClickOF(Sender, xOF); };
+  DBPlanning1->OnClickDroit = [this](TPlanning* Sender, int X, int Y, int iSurLigne, TUnOF* xSurOF) {
+    DBPlanning1ClickDroit(Sender, X, Y, iSurLigne, xSurOF);
+  };
+  DBPlanning1->OnModifPlanning = [this](TPlanningMoteur*) { MajPlanningModifie(); };
+  DBPlanning1->OnTestPeutCommencerPlanif = [this](TPlanningMoteur*, bool& bPeutPlanifier) {
+    DBPlanning1TestPeutCommencerPlanif(bPeutPlanifier);
+  };
+  DBPlanning1->OnPlanif = [this](TPlanningMoteur*) { DBPlanning1Planif(); };
+}
+
+void TFormPlanning::CreerMenu() {
+  MnuClickDroit = new QMenu(this);
+  MnuClickDroit->setObjectName(QStringLiteral("MnuClickDroit"));
+  auto entree = [this](const char* nom, const QString& chTexte, auto action) {
+    QAction* a = MnuClickDroit->addAction(chTexte);
+    a->setObjectName(QLatin1String(nom));
+    connect(a, &QAction::triggered, this, action);
+    return a;
+  };
+  MnuDebuterOF = entree("MnuDebuterOF", QStringLiteral("Debuter l'OF (en prépration)"),
+                        [this] { DebuterOF(true); });
+  MnuDebuterOFBis = entree("MnuDebuterOFBis", QStringLiteral("Débuter l'OF (en production)"),
+                           [this] { DebuterOF(false); });
+  MnuQuantiteOF = entree("MnuQuantiteOF", QStringLiteral("Quantité produite"), [this] { SaisirQuantiteOF(); });
+  MnuSolderOF = entree("MnuSolderOF", QStringLiteral("Solder l'OF"), [this] { SolderOF(); });
+  MnuClickDroit->addSeparator();
+  MnuEditerOF = entree("MnuEditerOF", QStringLiteral("Editer l'OF"),
+                       [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
+  MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
+    TUnOF* of = OFClickDroit();
+    if (of && of->CodeLigne >= 0) DBPlanning1->PlanifierOF(of, LigneAttente, 0);
+  });
+  MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {
+    TUnOF* of = OFClickDroit();
+    if (of && of->CodeLigne >= 0) DBPlanning1->ZoomerSurOF(of);
+  });
+  MnuClickDroit->addSeparator();
+  MnuEditerLigne = entree("MnuEditerLigne", QStringLiteral("Editer la ligne"), [this] {
+    if (LiensPlanning.EditerLigne) SansErreur([this] { LiensPlanning.EditerLigne(FLigneClickDroit); });
+  });
+  connect(MnuClickDroit, &QMenu::aboutToShow, this, [this] { MnuClickDroitPopup(); });
+}
+
+void TFormPlanning::BrancherModuleDonnees() {
+  if (!dm5) return;
+  dm5->OnRechargerPlanning = [] {
+    if (FormPlanning) FormPlanning->PlanningModifieAilleurs();
+  };
+  dm5->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
+}
+
+// ---- Opening, reloading -------------------------------------------------------------------------
+
+void TFormPlanning::OuvrirPlanning() {
+  SetVerrouillerPosition(LiensPlanning.FenetresVerrouillees && LiensPlanning.FenetresVerrouillees());
+  TimerRaffraichissement->stop();
+  AppliquerReglagesInit();
+  if (LitBooleen(QString(), QStringLiteral("PremierDemarrage"), true) || y() == 0) {
+    if (LiensPlanning.ArrangerFenetres) LiensPlanning.ArrangerFenetres();
+    EcritBooleen(QString(), QStringLiteral("PremierDemarrage"), false);
+  }
+  DBPlanning1->SetMaintenant(DateHeure::Maintenant());
+  if (LiensPlanning.ControleAttente) {
+    // The waiting list must exist for the chart to fill it.
+    if (LiensPlanning.OuvrirAttente) LiensPlanning.OuvrirAttente();
+    DBPlanning1->SetAttente(LiensPlanning.ControleAttente());
+  }
+  DBPlanning1->SetActive(true);
+  FPeutFermer = false;
+  for (auto* lien : {&LiensPlanning.OuvrirAttente, &LiensPlanning.OuvrirToolBar})
+    if (*lien)
+      if (TFormBase* f = (*lien)()) f->show();
+  DBPlanning1->Rechercher(crAucun, QString());
+}
+
+void TFormPlanning::AppliquerReglagesInit() {
+  DBPlanning1->SetBordureOF(std::uint8_t(LitEntier(kSectionInit, QStringLiteral("BordureOF"), 0)));
+  const int freq = LitEntier(kSectionInit, QStringLiteral("FreqRefresh"), FreqRefreshDefaut);
+  TimerRaffraichissement->setInterval(freq > 0 ? freq : FreqRefreshDefaut);
+  static const TCouleurInit couleurs[] = {
+      {"CouleurCadreOF", 8421504, &TDBPlanningZephon::SetCouleurCadreOFs},
+      {"CouleurFutur", 15132390, &TDBPlanningZephon::SetCouleurFutur},
+      {"CouleurLigneImpaire", 15592926, &TDBPlanningZephon::SetCouleurLigneImpaire},
+      {"CouleurLignePaire", 14342910, &TDBPlanningZephon::SetCouleurLignePaire},
+      {"CouleurPasse", 12632256, &TDBPlanningZephon::SetCouleurPasse},
+      {"CouleurSeparation", 10329501, &TDBPlanningZephon::SetCouleurSeparation},
+      {"CouleurPreparation", 0, &TDBPlanningZephon::SetCouleurPreparation},
+      {"CouleurFinalisation", 8421504, &TDBPlanningZephon::SetCouleurFinalisation},
+      {"CouleurEssai", 191, &TDBPlanningZephon::SetCouleurEssai},
+  };
+  for (const TCouleurInit& c : couleurs)
+    (DBPlanning1->*c.Fixer)(TColor(LitEntier(kSectionInit, QLatin1String(c.Cle), int(c.Defaut))));
+}
+
+void TFormPlanning::ChargementAutomatique(bool Value) {
+  DBPlanning1->SetLectureSeule(Value);
+  if (!Value) {
+    TimerRaffraichissement->stop();
+    return;
+  }
+  if (TimerRaffraichissement->isActive()) return;
+  FRechargementComplet = true;
+  TimerRaffraichissementTimer();
+  TimerRaffraichissement->start();
+}
+
+bool TFormPlanning::ChargementAutomatiqueActif() const { return TimerRaffraichissement->isActive(); }
+
+void TFormPlanning::TimerRaffraichissementTimer() {
+  DBPlanning1->SetMaintenant(DateHeure::Maintenant());
+  DBPlanning1->RechargerOFs(FRechargementComplet);
+  FRechargementComplet = false;
+}
+
+void TFormPlanning::Recharger() {
+  DBPlanning1->SetMaintenant(DateHeure::Maintenant());
+  DBPlanning1->SetActive(false);
+  DBPlanning1->SetActive(true);
+}
+
+void TFormPlanning::ChoixOFSoldeSupprime(bool Value) {
+  auto* requete = qobject_cast<TRequete*>(QOFs);
+  if (!requete) return;
+  if (requete->Active()) requete->Close();
+  QString sql = requete->SQL();
+  const int pos = sql.indexOf(kVueOFs);
+  if (pos < 0) {
+    MsgErreur(QStringLiteral("Erreur dans ChoixOFSoldeSupprime"));
+    return;
+  }
+  const int apres = pos + kVueOFs.size();
+  const bool bVue2 = apres < sql.size() && sql.at(apres) == QLatin1Char('2');
+  if (Value && bVue2)
+    sql.remove(apres, 1);
+  else if (!Value && !bVue2)
+    sql.insert(apres, QLatin1Char('2'));
+  else
+    return;
+  requete->SetSQL(sql);
+}
+
+void TFormPlanning::PlanningModifieAilleurs() {
+  if (!isVisible() || PlanningModifie()) {
+    // The planner's unsaved work comes first: only tell that the plan moved elsewhere.
+    Bip();
+    return;
+  }
+  AfficheFiche(FormPlanningModifie);
+  Recharger();
+}
+
+bool TFormPlanning::PlanningModifie() const { return DBPlanning1->ModifPlanning(); }
+
+// ---- Leaving the planning -----------------------------------------------------------------------
+
+void TFormPlanning::AnnulerDerniereAction() {
+  if (DBPlanning1->PeutAnnuler())
+    DBPlanning1->AnnulerDerniereModif();
+  else
+    MsgAttention(QStringLiteral("Rien à annuler"));
+}
+
+TIssueValidation TFormPlanning::ValiderPlanning() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TRestaureCurseur {
+    ~TRestaureCurseur() { QGuiApplication::restoreOverrideCursor(); }
+  } restaure;
+
+  int reponse = mrAll;
+  if (PlanningModifie()) {
+    TFormConfirmation* confirmation = nullptr;
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    reponse = AfficheFicheModale(confirmation, this);
+    QGuiApplication::restoreOverrideCursor();
+    delete confirmation;
+    if (reponse != mrYes && reponse != mrAll) return TIssueValidation::ivAbandon;
+    // A save that failed has told the planner why; its changes stay to be saved again.
+    if (!DBPlanning1->SauvegarderPlanning()) {
+      MajPlanningModifie();
+      return TIssueValidation::ivEchec;
+    }
+    if (!EtapeProtegee(QStringLiteral("PostPlannification"), [this] { PostPlannification(); })) {
+      MajPlanningModifie();
+      return TIssueValidation::ivEchec;
+    }
+  }
+  const bool bFermer = reponse == mrAll;
+  if (bFermer) FermerPlanning();
+  MajPlanningModifie();
+  if (!PlanningModifie()) LibererDroit();
+  return bFermer ? TIssueValidation::ivFerme : TIssueValidation::ivEnregistre;
+}
+
+void TFormPlanning::PostPlannification() {
+  IBTransPlanning->AssurerActive();
+  try {
+    SPPostPlannification->Prepare();
+    if (dm5) dm5->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
+    if (SPPostPlannification->ParamCount() > 1) {
+      const int atelier = DBPlanning1->NumAtelier();
+      SPPostPlannification->Params()[1].SetAsInteger(atelier > 0 ? atelier : 0);
+    }
+    SPPostPlannification->ExecProc();
+    SPPostPlannification->Unprepare();
+    if (IBTransPlanning->Active()) IBTransPlanning->Commit();
+  } catch (...) {
+    SPPostPlannification->Unprepare();
+    if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
+    throw;
+  }
+}
+
+bool TFormPlanning::AnnulerPlanning() {
+  bool bFerme = false;
+  if (!PlanningModifie() ||
+      MsgConfirmation(QStringLiteral("Fermer le planning sans enregistrer les modification ?"))) {
+    FermerPlanning();
+    bFerme = true;
+  }
+  MajPlanningModifie();
+  // Kept while the planner stays on unsaved changes: no one else may plan over them.
+  if (bFerme) LibererDroit();
+  return bFerme;
+}
+
+void TFormPlanning::FermerPlanning() {
+  DBPlanning1->SetActive(false);
+  close();
+}
+
+void TFormPlanning::LibererDroit() {
+  if (!dm5 || !dm5->EstConnecte()) return;
+  EtapeProtegee(QStringLiteral("LibererDroit"),
+                [] { dm5->GestionPostePlanif(true, Tdm5::mppLiberer, false); });
+}
+
+void TFormPlanning::MajPlanningModifie() {
+  if (LiensPlanning.AfficherPlanningModifie) LiensPlanning.AfficherPlanningModifie(PlanningModifie());
+}
+
+bool TFormPlanning::CloseQuery() {
+  FPeutFermer = TFormBase::CloseQuery();
+  if (FPeutFermer && PlanningModifie()) {
+    FPeutFermer = false;
+    MsgAttention(QStringLiteral("Cliquez sur un des boutons \"Valider\" ou \"Annuler\" du haut de l'écran"));
+  }
+  if (!FPeutFermer) {
+    SetFermetureEnCours(false);
+    return false;
+  }
+  if (LiensPlanning.CacherRecherche) SansErreur(LiensPlanning.CacherRecherche);
+  for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
+    if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
+  return true;
+}
+
+void TFormPlanning::closeEvent(QCloseEvent* e) {
+  TFormBase::closeEvent(e);
+  if (!e->isAccepted()) return;
+  SansErreur([this] {
+    if (IBTransPlanning->Active()) IBTransPlanning->Commit();
+  });
+}
+
+void TFormPlanning::hideEvent(QHideEvent* e) {
+  TFormBase::hideEvent(e);
+  // Minimising is not leaving the planning.
+  if (e->spontaneous()) return;
+  TimerRaffraichissement->stop();
+  DBPlanning1->SetActive(false);
+  for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
+    if (TFormBase* f = Fenetre(*lien)) f->hide();
+}
+
+void TFormPlanning::changeEvent(QEvent* e) {
+  TFormBase::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange) return;
+  const TGestionCouleurBarre mode =
+      isActiveWindow() ? TGestionCouleurBarre::cbTjsActive : TGestionCouleurBarre::cbAuto;
+  SetGestionCouleurBarre(mode);
+  for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
+    if (TFormBase* f = Fenetre(*lien)) f->SetGestionCouleurBarre(mode);
+  if (isActiveWindow()) DBPlanning1Planif();
+}
+
+void TFormPlanning::wheelEvent(QWheelEvent* e) {
+  // The wheel scrolls the chart wherever it turns over this window; what the chart leaves
+  // comes back here, hence the guard.
+  if (FRenvoiMolette) return;
+  FRenvoiMolette = true;
+  QCoreApplication::sendEvent(DBPlanning1, e);
+  FRenvoiMolette = false;
+}
+
+// ---- Chart events -------------------------------------------------------------------------------
+
+void TFormPlanning::DBPlanning1Planif() {
+  if (LiensPlanning.ActiverAnnulerAction) LiensPlanning.ActiverAnnulerAction(DBPlanning1->PeutAnnuler());
+  QString titre = FFormatCaption;
+  setWindowTitle(titre.replace(QStringLiteral("%d"), QString::number(DBPlanning1->NbOFPlanifies())));
+}
+
+void TFormPlanning::DBPlanning1TestPeutCommencerPlanif(bool& bPeutPlanifier) {
+  bPeutPlanifier = false;
+  if (!dm5) return;
+  EtapeProtegee(QStringLiteral("GestionPostePlanif"), [&bPeutPlanifier] {
+    bPeutPlanifier = dm5->GestionPostePlanif(true, Tdm5::mppPrendre, true);
+  });
+}
+
+void TFormPlanning::DBPlanning1ClickOF(TPlanning*, TUnOF* xOF) {
+  if (!xOF || xOF->EtatOF >= eoTermine || !LiensPlanning.EditerOF) {
+    Bip();
+    return;
+  }
+  SansErreur([xOF] { LiensPlanning.EditerOF(xOF); });
+}
+
+void TFormPlanning::DBPlanning1ClickDroit(TPlanning*, int X, int Y, int iSurLigne, TUnOF* xSurOF) {
+  FLigneClickDroit = iSurLigne;
+  FOFClickDroit = xSurOF != nullptr;
+  FCleOFClickDroit = xSurOF ? xSurOF->CleOF : 0;
+  MnuClickDroit->popup(DBPlanning1->mapToGlobal(QPoint(X, Y)));
+}
+
+TUnOF* TFormPlanning::OFClickDroit() const {
+  if (!FOFClickDroit) return nullptr;
+  TBaseOF* item = DBPlanning1->ChercherOF(FCleOFClickDroit);
+  return item ? item->GetOFReel() : nullptr;
+}
+
+void TFormPlanning::MnuClickDroitPopup() {
+  TUnOF* of = OFClickDroit();
+  const bool bLecture = DBPlanning1->LectureSeule();
+  const bool bEditable = of && !bLecture && of->EtatOF < eoTermine;
+  const bool bSansModif = !PlanningModifie();
+  const int etat = of ? of->EtatOF : -1;
+  MnuDebuterOF->setEnabled(bEditable && !of->EnCours() && bSansModif);
+  MnuDebuterOFBis->setEnabled(bEditable && etat <= eoEnPreparation && bSansModif);
+  const bool bEtatQuantite =
+      (etat >= eoEnPreparation && etat <= eoEnFinalisation) ||
+      (etat == eoTermine && of->FinOF() > DateHeure::Aujourdhui() - kJoursQuantiteApresSolde);
+  MnuQuantiteOF->setEnabled(of && !bLecture && of->EnCours() && bSansModif && bEtatQuantite);
+  MnuSolderOF->setEnabled(bEditable && bSansModif);
+  MnuEditerOF->setEnabled(bEditable);
+  MnuDeplanifierOF->setEnabled(bEditable && !of->Verrouille());
+  MnuZoomerSurOF->setEnabled(of != nullptr);
+  MnuEditerLigne->setEnabled(FLigneClickDroit >= 0 && !bLecture);
+  // The screens this build does not have are not offered.
+  MnuQuantiteOF->setVisible(bool(LiensPlanning.SaisirQuantite));
+  MnuEditerOF->setVisible(bool(LiensPlanning.EditerOF));
+  MnuEditerLigne->setVisible(bool(LiensPlanning.EditerLigne));
+}
+
+// ---- Context menu actions on the database -------------------------------------------------------
+
+namespace {
+QString NomOF(const TUnOF* xOF) {
+  return xOF->NumeroOF + QLatin1Char('-') + QString::number(xOF->NumeroOperation);
+}
+}  // namespace
+
+void TFormPlanning::DebuterOF(bool bPreparation) {
+  TUnOF* of = OFClickDroit();
+  if (!of) return;
+  if (!MsgConfirmation(QStringLiteral("Etes vous sûr de vouloir débuter l'OF ") + NomOF(of) +
+                       QStringLiteral(" ?")))
+    return;
+  ExecuterProcedureOF(SPDebuterOF, bPreparation ? 1 : 0);
+}
+
+void TFormPlanning::SaisirQuantiteOF() {
+  TUnOF* of = OFClickDroit();
+  if (!of || !LiensPlanning.SaisirQuantite) return;
+  int quantite = 0;
+  if (LiensPlanning.SaisirQuantite(of, quantite)) ExecuterProcedureOF(SPQuantiteOF, quantite);
+}
+
+void TFormPlanning::SolderOF() {
+  TUnOF* of = OFClickDroit();
+  if (!of) return;
+  if (!MsgConfirmation(QStringLiteral("Etes vous sûr de vouloir solder définitivement l'OF ") +
+                       NomOF(of) + QStringLiteral(" ?")))
+    return;
+  ExecuterProcedureOF(SPSolderOF, 0);
+}
+
+bool TFormPlanning::ExecuterProcedureOF(TProcedureStockee* xProc, int iParam2) {
+  TUnOF* of = OFClickDroit();
+  if (!of) return false;
+  const int cle = of->CleOF;
+  const bool bOk = EtapeProtegee(xProc->StoredProcName(), [this, xProc, cle, iParam2] {
+    IBTransPlanning->AssurerActive();
+    try {
+      xProc->Prepare();
+      // Only the inputs the database declares, in its order: the order's key, then the value.
+      const int valeurs[] = {cle, iParam2};
+      for (int i = xProc->NbSorties(), v = 0; i < xProc->ParamCount() && v < 2; ++i, ++v)
+        xProc->Params()[i].SetAsInteger(valeurs[v]);
+      xProc->ExecProc();
+      xProc->Unprepare();
+      IBTransPlanning->Commit();
+    } catch (...) {
+      xProc->Unprepare();
+      if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
+      throw;
+    }
+  });
+  // On a failure the chart keeps what it showed: the database did not change.
+  if (bOk) DBPlanning1->ChargerOFs(cle);
+  return bOk;
+}

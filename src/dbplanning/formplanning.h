@@ -97,6 +97,9 @@ class TFormPlanning : public TFormBase {
   void PlanningModifieAilleurs();
   // Whether the last close request was granted.
   bool PeutFermer() const { return FPeutFermer; }
+  // The data module's questions about the plan (reload on a save made elsewhere, unsaved
+  // changes here) answered by the planning window, whether it exists yet or not.
+  static void BrancherModuleDonnees();
 
   // ---- Operations of the toolbar ------------------------------------------------------------
   // True: full reload now, then every FreqRefresh ms; False: the timer stops.
@@ -145,20 +148,21 @@ class TFormPlanning : public TFormBase {
   void SolderOF();
   // Runs one of the context menu's procedures on the right-clicked order in a transaction of
   // its own step; reloads the order only when it succeeded.
-  bool ExecuterProcedureOF(TProcedureStockee* xProc, const QVariant& vParam2);
+  bool ExecuterProcedureOF(TProcedureStockee* xProc, int iParam2);
+  // The right-clicked order as the chart holds it now (a reload may have replaced it).
+  TUnOF* OFClickDroit() const;
   void LibererDroit();
+  void MajPlanningModifie();
 
   QString FFormatCaption;
   bool FRechargementComplet = false;
   int FLigneClickDroit = -1;
-  TUnOF* FOFClickDroit = nullptr;
+  int FCleOFClickDroit = 0;
+  bool FOFClickDroit = false;
+  bool FRenvoiMolette = false;
   bool FPeutFermer = false;
 };
 
 // The application's planning window (created on first display, kept afterwards).
 extern TFormPlanning* FormPlanning;
 
-// The save confirmation of the toolbar's validation.
-class TFormConfirmation;
-// The notice of a plan saved on another workstation.
-class TFormPlanningModifie;
