@@ -1,34 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, creates the demonstration database when it does not exist
-# yet, and starts the application.
+# yet, and starts the application on it (extra arguments go to the application: /multi,
+# /debug).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 APP_DIR="$BUILD_DIR/src/app"
-# The program looks for its database next to its executable.
-BASE=${VESTRELLE_BASE:-$APP_DIR/Dorvanel.gdb}
-mkdir -p "$(dirname "$BASE")"
-"$BUILD_DIR/src/data/vestrelle_creerbase" "$BASE"
+# Without the setting "Alias" the program opens Dorvanel.gdb next to its executable: that is
+# where the demonstration database goes (kept when it exists).
+"$BUILD_DIR/src/data/vestrelle_creerbase" "$APP_DIR/Dorvanel.gdb"
 
-# Until the main window is complete, the furthest working state is the planning chart with
-# its waiting list: the demonstration program shows them.
-cat <<'TXT'
+APP="$APP_DIR/vestrelle"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  cat <<'TXT'
 
-La fenêtre principale de l'application n'existe pas encore. Ce qui est construit à ce jour :
-  - le moteur de planification (modèle, calendriers, ordonnancement, annulation) ;
-  - le diagramme de planification et la liste d'attente (glisser-déposer, infobulles, zoom) ;
-  - l'accès à la base Firebird, le schéma, les données de démonstration (ci-dessus) ;
-  - le stockage des réglages par utilisateur ;
-  - la fiche de base, la barre de gestion des enregistrements, la grille triable ;
-  - les contrôles de base (barres de défilement, dates et heures, jauge, boutons...).
-Suite de tests : bash scripts/test.sh      Mesures : bash scripts/bench.sh
+Aucun affichage graphique n'est disponible (ni DISPLAY ni WAYLAND_DISPLAY).
+L'application est construite et sa base de démonstration prête ; lancez-la depuis une
+session graphique, ou sous un écran virtuel :
+  xvfb-run -s "-screen 0 1600x900x24" bash scripts/run.sh
 TXT
-DEMO="$BUILD_DIR/src/planning/demo/vestrelle_demo_planning"
-if [ -x "$DEMO" ]; then
-  echo "Démonstration du planning : $DEMO"
-  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-    exec "$DEMO" "$@"
-  fi
+  exit 1
 fi
+exec "$APP" "$@"

@@ -1,6 +1,11 @@
 #include "app/demarrage.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
 
 #include "app/constantes.h"
 #include "app/formapropos.h"
@@ -12,35 +17,83 @@
 #include "base/messages.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
 #include "planning/core/trace.h"
 
 namespace {
 
-bool CreeDm5(IEcranDemarrage* xSplash) {
+bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut) {
   auto* dm = new Tdm5();
+  if (!chCheminBaseDefaut.isEmpty()) dm->SetCheminBaseDefaut(chCheminBaseDefaut);
   dm->OnDiffuserEvenement = &TFormBase::DiffuseEvenement;
   dm->OnFermerApplication = [] {
     if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
   };
+  dm->OnRechargerPlanning = [] {
+    if (FormPrincipale) FormPrincipale->PlanningModifieAilleurs();
+  };
+  dm->OnMajPostePlanif = [] {
+    if (FormPrincipale) FormPrincipale->MajPostePlanif();
+  };
+  // OnPlanningModifie stays unset: over unsaved changes the main window still beeps, and it
+  // is the planning window that decides not to reload.
   dm->dm5Create(xSplash);
   return dm->EstConnecte();
 }
 
 void LibereDm5() { delete dm5; }
 
-// The main window's first showing registers the database events (the listener needs the
-// message loop that is about to run).
-void EnregistreEvenementsBase() {
-  if (!dm5 || !dm5->EstConnecte()) return;
-  EtapeProtegee(QStringLiteral("EnregistreEvenements"), [] { dm5->EnregistreEvenements(); });
+// What the screen shows, made of the visible windows at their places (no window manager is
+// needed, so that the capture works under a virtual display or offscreen).
+QImage ImageEcran() {
+  const QScreen* ecran = QGuiApplication::primaryScreen();
+  QImage image(ecran->geometry().size(), QImage::Format_RGB32);
+  image.fill(QColor(0x3a, 0x6e, 0xa5));
+  QPainter p(&image);
+  QList<QWidget*> fenetres;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->isMinimized()) fenetres << w;
+  // The main window lies below its satellites.
+  std::stable_sort(fenetres.begin(), fenetres.end(),
+                   [](QWidget* a, QWidget* b) { return a == FormPrincipale && b != FormPrincipale; });
+  for (QWidget* w : fenetres) p.drawPixmap(w->geometry().topLeft(), w->grab());
+  return image;
+}
+
+// VESTRELLE_CAPTURE=file.png: once the planning is shown and loaded, the screen is written
+// to the file and the application closes without asking.
+void PrepareCapture(const QString& chFichier) {
+  auto* minuterie = new QTimer(qApp);
+  minuterie->setInterval(250);
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, chFichier] {
+    if (!FormPlanning || !FormPlanning->isVisible() || !FormAttente || !FormAttente->isVisible() ||
+        !FormToolBar || !FormToolBar->isVisible())
+      return;
+    minuterie->stop();
+    minuterie->deleteLater();
+    // Left time to paint at their places.
+    QTimer::singleShot(1500, qApp, [chFichier] {
+      if (!ImageEcran().save(chFichier)) qWarning("Capture impossible : %s", qPrintable(chFichier));
+      if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
+    });
+  });
+  minuterie->start();
+}
+
+template <class F>
+void Libere(F*& xFiche) {
+  delete xFiche;
+  xFiche = nullptr;
 }
 
 }  // namespace
 
 TDemarrage::TDemarrage(const QStringList& parametres)
-    : CreeModuleDonnees(&CreeDm5),
+    : CreeModuleDonnees([this](IEcranDemarrage* xSplash) { return CreeDm5(xSplash, CheminBaseDefaut); }),
       LibereModuleDonnees(&LibereDm5),
       BoucleMessages([] { return QApplication::exec(); }),
       DossierProgramme(QCoreApplication::applicationDirPath()),
@@ -57,10 +110,7 @@ QList<TEtapeCreation> TDemarrage::EtapesAvantConnexion() {
   return {
       // The planning report and the clients screen join the main window here.
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran principal..."),
-       [] {
-         FormPrincipale = new TFormPrincipale();
-         FormPrincipale->OnPremierAffichage = &EnregistreEvenementsBase;
-       }},
+       [] { FormPrincipale = new TFormPrincipale(); }},
   };
 }
 
@@ -73,9 +123,18 @@ QList<TEtapeCreation> TDemarrage::EtapesApresConnexion() {
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Quitter' ..."),
        [] { OuvreFiche(FormQuitter); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Options' ..."), aVenir},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Planning' ..."), aVenir},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran Attente..."), aVenir},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran ToolsBar..."), aVenir},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Planning' ..."),
+       [] { OuvreFiche(FormPlanning); }},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran Attente..."),
+       [] {
+         InscrireFormAttente();
+         LiensPlanning.OuvrirAttente();
+       }},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran ToolsBar..."),
+       [] {
+         InscrireFormToolBar();
+         LiensPlanning.OuvrirToolBar();
+       }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'OFs' ..."), aVenir},
       // The lines may have changed since the last run: the planning reads them again.
       {QString(), [] { EcritBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), true); }},
@@ -161,14 +220,20 @@ int TDemarrage::DemarreEtBoucle() {
     FormPatienter->Termine(Application::SecondesMiniPatienter, true);
   }
   FormPrincipale->show();
+  if (const QString chCapture = qEnvironmentVariable("VESTRELLE_CAPTURE"); !chCapture.isEmpty())
+    PrepareCapture(chCapture);
   Journal(QStringLiteral("boucle"));
   return BoucleMessages();
 }
 
 void TDemarrage::LibereTout() {
-  // The splash first (it records its steps), then the module while the windows it tells
-  // about still exist, then the windows.
+  // The splash first (it records its steps), then the planning windows (their datasets and
+  // transactions stand on the module's connection), then the module while the main window
+  // it tells about still exists, then the other windows.
   delete FormPatienter;
+  Libere(FormToolBar);
+  Libere(FormAttente);
+  Libere(FormPlanning);
   if (LibereModuleDonnees) LibereModuleDonnees();
   delete FormQuitter;
   delete FormAPropos;

@@ -50,6 +50,9 @@ class TDemarrage {
   std::function<void(const QString&)> OnJournal;
   // Where the splash looks for the default-settings files (the executable's folder).
   QString DossierProgramme;
+  // Where the program's data module opens (and first creates) its embedded database when no
+  // "Alias" is set; empty: beside the executable.
+  QString CheminBaseDefaut;
 
   TInstanceUnique& Instance() { return FInstance; }
 

@@ -1,26 +1,131 @@
 #include "app/formprincipale.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "app/constantes.h"
 #include "app/formapropos.h"
 #include "app/formquitter.h"
+#include "app/logo.h"
 #include "base/messages.h"
+#include "base/widgets/couleurs.h"
+#include "data/dm5.h"
+#include "data/reglages.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
+#include "fb/connexion.h"
+#include "fb/transaction.h"
+#include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
 
 TFormPrincipale* FormPrincipale = nullptr;
 
 namespace {
+
+const QString SectionInit = QStringLiteral("Init");
+const QString CleModeVerrouille = QStringLiteral("ModeVerrouille");
+const QString CleVerrouillerEcran = QStringLiteral("VerrouillerEcranPlanning");
+const QString CleModifAuto = QStringLiteral("ModifAuto");
+const QString ClePremierDemarrage = QStringLiteral("PremierDemarrage");
+
+// The calculators a Linux desktop usually has, the first one found is started.
+const QStringList Calculatrices = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+                                   QStringLiteral("galculator"), QStringLiteral("mate-calc"),
+                                   QStringLiteral("xcalc")};
+
 QEvent::Type TypeFermetureForcee() {
   return static_cast<QEvent::Type>(QEvent::User + TFormPrincipale::EvenementFermetureForcee);
 }
+
+QAction* NouvelleAction(QObject* xProprietaire, const char* nom, const QString& chCaption,
+                        const QString& chHint) {
+  auto* a = new QAction(chCaption, xProprietaire);
+  a->setObjectName(QString::fromLatin1(nom));
+  a->setToolTip(chHint);
+  a->setStatusTip(chHint);
+  return a;
+}
+
+QIcon IconeBouton(const QString& chNom) {
+  InitialiseRessourcesApp();
+  QIcon icone;
+  icone.addFile(QStringLiteral(":/app/%1.svg").arg(chNom),
+                QSize(TFormPrincipale::TailleImageBouton, TFormPrincipale::TailleImageBouton));
+  return icone;
+}
+
 }  // namespace
+
+// The area under the menus: the large buttons at the left, the picture panel at the right
+// edge and, between them, a band shaded from the buttons' colour to the panel's that carries
+// the two red labels.
+class TBandeauPrincipal : public QWidget {
+ public:
+  explicit TBandeauPrincipal(QWidget* xParent) : QWidget(xParent) {}
+
+  QToolBar* Outils = nullptr;
+  QWidget* Panel = nullptr;
+  QList<QLabel*> Etiquettes;
+
+  // Column i of a band w wide takes start + (end - start) * i / w of each component.
+  static QColor CouleurColonne(const QColor& debut, const QColor& fin, int i, int w) {
+    if (w <= 0) return debut;
+    const auto melange = [i, w](int a, int b) { return a + (b - a) * i / w; };
+    return QColor(melange(debut.red(), fin.red()), melange(debut.green(), fin.green()),
+                  melange(debut.blue(), fin.blue()));
+  }
+
+  QRect Degrade() const {
+    const int iGauche = Outils->geometry().right() + 1;
+    return QRect(iGauche, 0, std::max(0, Panel->x() - iGauche), Outils->height());
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Dispose(); }
+
+  void paintEvent(QPaintEvent*) override {
+    const QRect bande = Degrade();
+    const QColor debut = Outils->palette().color(QPalette::Window);
+    const QColor fin = Panel->palette().color(QPalette::Window);
+    QPainter p(this);
+    for (int i = 0; i <= bande.width(); ++i) {
+      p.setPen(CouleurColonne(debut, fin, i, bande.width()));
+      p.drawLine(bande.left() + i, bande.top(), bande.left() + i, bande.bottom());
+    }
+  }
+
+ public:
+  void Dispose() {
+    const QSize tailleOutils = Outils->sizeHint();
+    Outils->setGeometry(0, 0, tailleOutils.width(), std::max(tailleOutils.height(), height()));
+    Panel->setGeometry(width() - TFormPrincipale::LargeurPanelAbout, 0,
+                       TFormPrincipale::LargeurPanelAbout, height());
+    // The labels one under the other, from the top of the band.
+    int y = 8;
+    for (QLabel* l : Etiquettes) {
+      l->adjustSize();
+      l->move(Outils->geometry().right() + 16, y);
+      y += l->height() + 6;
+    }
+    update();
+  }
+};
 
 TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
   setObjectName(QStringLiteral("FormPrincipale"));
@@ -30,36 +135,379 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
   setMaximumHeight(HauteurBande);
   if (QScreen* ecran = QGuiApplication::primaryScreen())
     setGeometry(0, 0, ecran->geometry().width(), HauteurBande);
+  FFermetureForcee = false;
+  // Created here, read by the planning window on its first display.
+  LitBooleen(ClePremierDemarrage, true);
+
+  CreeActions();
   CreeMenus();
+  CreeBandeau();
+
+  AppliqueMode(Reglages().LitBooleen(SectionInit, CleModeVerrouille, false));
+  TDBGestion2::ModifAutoForcee = Reglages().LitBooleen(SectionInit, CleModifAuto, true);
+  MnuVerrouiller->setChecked(Reglages().LitBooleen(SectionInit, CleVerrouillerEcran, true));
+  DesactiveRapports();
+  // The mode comes from the setting only: it is fixed once applied.
+  ActConfModePlannif->setEnabled(false);
+  ActConfModeVerrouille->setEnabled(false);
   SetFenetrePrincipale(this);
+  InscritLiensPlanning();
+}
+
+TFormPrincipale::~TFormPrincipale() {
+  Reglages().EcritBooleen(SectionInit, CleModeVerrouille, FModeVerrouille);
+  Reglages().EcritBooleen(SectionInit, CleVerrouillerEcran, FenetresVerrouillees());
+  if (FenetrePrincipale() == this) SetFenetrePrincipale(nullptr);
+  LiensPlanning.AfficherPlanningModifie = nullptr;
+  LiensPlanning.FenetresVerrouillees = nullptr;
+  LiensPlanning.ModeVerrouille = nullptr;
+  LiensPlanning.ArrangerFenetres = nullptr;
+}
+
+// What the planning windows ask of this one.
+void TFormPrincipale::InscritLiensPlanning() {
+  LiensPlanning.AfficherPlanningModifie = [this](bool bVisible) { MajPlanningModifie(bVisible); };
+  LiensPlanning.FenetresVerrouillees = [this] { return FenetresVerrouillees(); };
+  LiensPlanning.ModeVerrouille = [this] { return FModeVerrouille; };
+  LiensPlanning.ArrangerFenetres = [this] { MnuFenReorganiserClick(dpDeuxLignes); };
+}
+
+void TFormPrincipale::CreeActions() {
+  ActQuitter = NouvelleAction(this, "ActQuitter", QStringLiteral("&Quitter"),
+                              QStringLiteral("Quitter le logiciel"));
+  ActQuitter->setIcon(IconeBouton(QStringLiteral("QUITTER")));
+  connect(ActQuitter, &QAction::triggered, this, &QWidget::close);
+
+  ActPlanPlanning = NouvelleAction(this, "ActPlanPlanning", QStringLiteral("&Afficher le planning"),
+                                   QStringLiteral("Affichage du planning"));
+  ActPlanPlanning->setIcon(IconeBouton(QStringLiteral("PLANNING")));
+  connect(ActPlanPlanning, &QAction::triggered, this, &TFormPrincipale::ActPlanPlanningExecute);
+
+  ActOutilCalculatrice = NouvelleAction(this, "ActOutilCalculatrice", QStringLiteral("&Calculatrice"),
+                                        QStringLiteral("Calculatrice"));
+  connect(ActOutilCalculatrice, &QAction::triggered, this, &TFormPrincipale::ActOutilCalculatriceExecute);
+
+  ActAideAbout = NouvelleAction(this, "ActAideAbout", QStringLiteral("&A propos ..."),
+                                QStringLiteral("A propos du logiciel"));
+  ActAideAbout->setIcon(IconeBouton(QStringLiteral("APROPOS")));
+  connect(ActAideAbout, &QAction::triggered, this, [this] { AfficheFicheModale(FormAPropos, this); });
+
+  ActConfModePlannif = NouvelleAction(
+      this, "ActConfModePlannif", QStringLiteral("Mode \"Plannification\""),
+      QStringLiteral("Activer le mode \"plannification\" : les OFs \npeuvent être plannifiés, édités, etc."));
+  ActConfModeVerrouille = NouvelleAction(
+      this, "ActConfModeVerrouille", QStringLiteral("Mode \"Verrouillé\""),
+      QStringLiteral("Activer le mode \"verrouillé\" : les OFs \nne peuvent pas être plannifiés, édités, etc."));
+  auto* modes = new QActionGroup(this);
+  for (QAction* a : {ActConfModePlannif, ActConfModeVerrouille}) {
+    a->setCheckable(true);
+    modes->addAction(a);
+  }
+  connect(ActConfModePlannif, &QAction::triggered, this, &TFormPrincipale::ActConfModePlannifExecute);
+  connect(ActConfModeVerrouille, &QAction::triggered, this, &TFormPrincipale::ActConfModeVerrouilleExecute);
+
+  // In no menu: the shortcut of a screen that was never written.
+  ActConfPersonnel = NouvelleAction(this, "ActConfPersonnel", QStringLiteral("&Personnel"),
+                                    QStringLiteral("Configuration du personnel"));
+  connect(ActConfPersonnel, &QAction::triggered, this,
+          [] { MsgAttention(QStringLiteral("Pas implémenté dans cette version.")); });
 }
 
 void TFormPrincipale::CreeMenus() {
-  FActQuitter = new QAction(QStringLiteral("&Quitter"), this);
-  FActQuitter->setObjectName(QStringLiteral("ActQuitter"));
-  FActQuitter->setStatusTip(QStringLiteral("Quitter le logiciel"));
-  FActQuitter->setToolTip(QStringLiteral("Quitter le logiciel"));
-  connect(FActQuitter, &QAction::triggered, this, &QWidget::close);
+  MnuFichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
+  MnuFichier->setObjectName(QStringLiteral("MnuFichier"));
+  MnuFichier->addAction(ActConfModePlannif);
+  MnuFichier->addAction(ActConfModeVerrouille);
+  MnuFichier->addSeparator();
+  MnuFichier->addAction(ActQuitter);
 
-  FActAideAbout = new QAction(QStringLiteral("&A propos ..."), this);
-  FActAideAbout->setObjectName(QStringLiteral("ActAideAbout"));
-  FActAideAbout->setStatusTip(QStringLiteral("A propos du logiciel"));
-  FActAideAbout->setToolTip(QStringLiteral("A propos du logiciel"));
-  connect(FActAideAbout, &QAction::triggered, this, [this] { AfficheFicheModale(FormAPropos, this); });
+  // "&Configuration" would only open data screens, none of which this build has.
 
-  QMenu* fichier = menuBar()->addMenu(QStringLiteral("&Fichier"));
-  fichier->setObjectName(QStringLiteral("MnuFichier"));
-  fichier->addAction(FActQuitter);
-  QMenu* aide = menuBar()->addMenu(QStringLiteral("&Aide"));
-  aide->setObjectName(QStringLiteral("MnuAide"));
-  aide->addAction(FActAideAbout);
+  MnuPlanning = menuBar()->addMenu(QStringLiteral("&Planning"));
+  MnuPlanning->setObjectName(QStringLiteral("MnuPlanning"));
+  MnuPlanning->addAction(ActPlanPlanning);
+  connect(MnuPlanning, &QMenu::aboutToShow, this, &TFormPrincipale::DesactiveRapports);
+
+  // The reports are announced but not offered: their entries stay disabled.
+  MnuRapports = menuBar()->addMenu(QStringLiteral("&Rapports"));
+  MnuRapports->setObjectName(QStringLiteral("MnuRapports"));
+  const QList<QStringList> groupes = {
+      {QStringLiteral("Nombre de cycles par quart heure"), QStringLiteral("Rapport journalier"),
+       QStringLiteral("Rapport hebdomadaire"), QStringLiteral("Rapport mensuel"),
+       QStringLiteral("Rapport par équipe")},
+      {QStringLiteral("Liste des évênements entre 2 dates"),
+       QStringLiteral("Liste des OF terminés entre 2 dates")},
+      {QStringLiteral("Bilan OF"), QStringLiteral("Bilan Poste"), QStringLiteral("Bilan consommation"),
+       QStringLiteral("Production mensuelle")},
+      {QStringLiteral("Relevé de production par tranche horaire")}};
+  for (const QStringList& groupe : groupes) {
+    if (!MnuRapports->isEmpty()) MnuRapports->addSeparator();
+    for (const QString& chEntree : groupe) MnuRapports->addAction(chEntree);
+  }
+
+  MnuOutils = menuBar()->addMenu(QStringLiteral("&Outils"));
+  MnuOutils->setObjectName(QStringLiteral("MnuOutils"));
+  MnuOutils->addAction(ActOutilCalculatrice);
+  connect(MnuOutils, &QMenu::aboutToShow, this, [this] {
+    for (QAction* a : MnuOutils->actions()) a->setEnabled(!FModeVerrouille);
+    DesactiveRapports();
+  });
+
+  MnuAide = menuBar()->addMenu(QStringLiteral("&Aide"));
+  MnuAide->setObjectName(QStringLiteral("MnuAide"));
+  MnuAide->addAction(ActAideAbout);
+
+  MnuFenetre = menuBar()->addMenu(QStringLiteral("&Fenêtre"));
+  MnuFenetre->setObjectName(QStringLiteral("MnuFenetre"));
+  MnuFenReorganiser = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (2 lignes)"));
+  MnuFenReorganiser->setObjectName(QStringLiteral("MnuFenReorganiser"));
+  connect(MnuFenReorganiser, &QAction::triggered, this, [this] { MnuFenReorganiserClick(dpDeuxLignes); });
+  MnuFenReorganiser2 = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (3 lignes)"));
+  MnuFenReorganiser2->setObjectName(QStringLiteral("MnuFenReorganiser2"));
+  connect(MnuFenReorganiser2, &QAction::triggered, this, [this] { MnuFenReorganiserClick(dpTroisLignes); });
+  MnuFenetre->addSeparator();
+  MnuVerrouiller = MnuFenetre->addAction(QStringLiteral("Verrouiller les fenêtres du planning"));
+  MnuVerrouiller->setObjectName(QStringLiteral("MnuVerrouiller"));
+  MnuVerrouiller->setCheckable(true);
+  // Qt has toggled the mark by the time the click arrives.
+  connect(MnuVerrouiller, &QAction::triggered, this, &TFormPrincipale::AppliqueVerrouFenetres);
+  connect(MnuFenetre, &QMenu::aboutToShow, this, [this] {
+    const bool bPlanning = FormPlanning && FormPlanning->isVisible();
+    MnuFenReorganiser->setEnabled(bPlanning);
+    MnuFenReorganiser2->setEnabled(bPlanning);
+  });
 }
+
+void TFormPrincipale::CreeBandeau() {
+  FBandeau = new TBandeauPrincipal(this);
+  FBandeau->setObjectName(QStringLiteral("Bandeau"));
+  setCentralWidget(FBandeau);
+
+  ToolBar = new QToolBar(FBandeau);
+  ToolBar->setObjectName(QStringLiteral("ToolBar"));
+  ToolBar->setMovable(false);
+  ToolBar->setFloatable(false);
+  ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  ToolBar->setIconSize(QSize(TailleImageBouton, TailleImageBouton));
+  ToolBar->setAutoFillBackground(true);
+  const QList<QAction*> boutons = {ActQuitter, nullptr, ActPlanPlanning, nullptr, ActAideAbout};
+  for (QAction* a : boutons) {
+    if (!a) {
+      ToolBar->addSeparator();
+      continue;
+    }
+    ToolBar->addAction(a);
+    if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a))) {
+      b->setFixedSize(LargeurBouton, HauteurBouton);
+      b->setAutoRaise(true);
+    }
+  }
+
+  const auto etiquette = [this](const char* nom, const QString& chTexte) {
+    auto* l = new QLabel(chTexte, FBandeau);
+    l->setObjectName(QString::fromLatin1(nom));
+    QFont police = l->font();
+    police.setBold(true);
+    police.setPixelSize(13);
+    l->setFont(police);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(p);
+    l->hide();
+    FBandeau->Etiquettes << l;
+    return l;
+  };
+  LabelPlanningModifie = etiquette("LabelPlanningModifie", QStringLiteral("Planning modifié"));
+  LabelPostePlanif = etiquette("LabelPostePlanif", QStringLiteral("Planification sur le poste X"));
+
+  PanelAbout = new QWidget(FBandeau);
+  PanelAbout->setObjectName(QStringLiteral("PanelAbout"));
+  PanelAbout->setAutoFillBackground(true);
+  QPalette p = PanelAbout->palette();
+  p.setColor(QPalette::Window, VersQColor(CouleurPanelAbout));
+  PanelAbout->setPalette(p);
+  Image1 = new QLabel(PanelAbout);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setAlignment(Qt::AlignCenter);
+  Image1->setToolTip(QStringLiteral("A propos du logiciel"));
+  Image1->installEventFilter(this);
+
+  FBandeau->Outils = ToolBar;
+  FBandeau->Panel = PanelAbout;
+  PanelAbout->installEventFilter(this);
+}
+
+bool TFormPrincipale::eventFilter(QObject* xObjet, QEvent* e) {
+  if (xObjet == PanelAbout && e->type() == QEvent::Resize) {
+    // The picture fills the panel.
+    Image1->setGeometry(PanelAbout->rect());
+    const QSize taille = PanelAbout->size() - QSize(6, 6);
+    if (taille.isValid()) Image1->setPixmap(ImageLogo(taille, devicePixelRatio()));
+  } else if (xObjet == Image1 && e->type() == QEvent::MouseButtonPress) {
+    if (static_cast<QMouseEvent*>(e)->modifiers() & Qt::ControlModifier) {
+      MsgAttention(DiagnosticTransactions());
+      return true;
+    }
+  } else if (xObjet == Image1 && e->type() == QEvent::MouseButtonDblClick) {
+    ActAideAbout->trigger();
+    return true;
+  }
+  return QMainWindow::eventFilter(xObjet, e);
+}
+
+QString TFormPrincipale::DiagnosticTransactions() const {
+  const QList<TTransaction*> transactions =
+      dm5 && dm5->DBOrdo ? dm5->DBOrdo->Transactions() : QList<TTransaction*>();
+  if (transactions.isEmpty()) return QStringLiteral("pas de transaction");
+  QString chTexte = QStringLiteral("* %1 Transactions IBX ").arg(transactions.size());
+  for (const TTransaction* t : transactions) {
+    chTexte += QStringLiteral("\r\n") + t->objectName();
+    if (t->InTransaction()) chTexte += QStringLiteral("  (INTRANSAC)");
+  }
+  return chTexte;
+}
+
+// ---- Modes -------------------------------------------------------------------------------
+
+void TFormPrincipale::AppliqueMode(bool bVerrouille) {
+  (bVerrouille ? ActConfModeVerrouille : ActConfModePlannif)->trigger();
+}
+
+void TFormPrincipale::ActConfModePlannifExecute() {
+  if (!FEnCreation) {
+    // Leaving the locked mode would let this workstation plan against its setting.
+    Bip();
+    Bip();
+    ActConfModeVerrouille->setChecked(FModeVerrouille);
+    return;
+  }
+  FModeVerrouille = false;
+  ActConfModePlannif->setChecked(true);
+  DesactiveRapports();
+}
+
+void TFormPrincipale::ActConfModeVerrouilleExecute() {
+  FModeVerrouille = true;
+  ActConfModeVerrouille->setChecked(true);
+  if (!FEnCreation && FormToolBar) {
+    // The chart must follow the database from now on, and cannot leave that.
+    if (FormPlanning && FormPlanning->isVisible() && !FormToolBar->ActHorloge->isChecked())
+      FormToolBar->ActHorloge->trigger();
+    FormToolBar->BtnHorloge->setEnabled(false);
+  }
+  DesactiveRapports();
+}
+
+void TFormPrincipale::DesactiveRapports() {
+  for (QAction* a : MnuRapports->actions()) a->setEnabled(false);
+}
+
+// ---- Planning ----------------------------------------------------------------------------
+
+void TFormPrincipale::ActPlanPlanningExecute() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  EtapeProtegee(QStringLiteral("ActPlanPlanning"), [this] {
+    AfficheFiche(FormPlanning);
+    FormPlanning->OuvrirPlanning();
+    // In locked mode the toolbar keeps the automatic refresh down, and it stays so.
+    if (FormToolBar) FormToolBar->BtnHorloge->setEnabled(!FModeVerrouille);
+  });
+  QApplication::restoreOverrideCursor();
+}
+
+void TFormPrincipale::ActOutilCalculatriceExecute() {
+  for (const QString& chProgramme : Calculatrices) {
+    const QString chChemin = QStandardPaths::findExecutable(chProgramme);
+    if (!chChemin.isEmpty() && QProcess::startDetached(chChemin, {})) return;
+  }
+  Bip();
+}
+
+bool TFormPrincipale::FenetresVerrouillees() const { return MnuVerrouiller->isChecked(); }
+
+void TFormPrincipale::MajPlanningModifie(bool bModifie) { LabelPlanningModifie->setVisible(bModifie); }
+
+void TFormPrincipale::MajPostePlanif() {
+  const bool bAutrePoste = dm5 && dm5->PlanifEnCours() && dm5->PostePlanificateur() != dm5->NomPoste();
+  if (bAutrePoste)
+    LabelPostePlanif->setText(QStringLiteral("Planification sur le poste ") + dm5->PostePlanificateur());
+  LabelPostePlanif->setVisible(bAutrePoste);
+  FBandeau->Dispose();
+}
+
+void TFormPrincipale::PlanningModifieAilleurs() {
+  // The planning window decides between the reload and the beep over unsaved changes.
+  if (FormPlanning && FormPlanning->isVisible())
+    FormPlanning->PlanningModifieAilleurs();
+  else
+    Bip();
+}
+
+// ---- Arrangement of the planning windows --------------------------------------------------
+
+void TFormPrincipale::MnuFenReorganiserClick(TDisposition disposition) {
+  if (!FormPlanning || !FormPlanning->isVisible()) return;
+  if (!FormAttente && LiensPlanning.OuvrirAttente) LiensPlanning.OuvrirAttente();
+  TFormBase* attente = FormAttente;
+  if (!FormToolBar && LiensPlanning.OuvrirToolBar) LiensPlanning.OuvrirToolBar();
+  if (!FormToolBar) return;
+  FormToolBar->PositionnerOutils(disposition != dpDeuxLignes);
+
+  const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+  const QRect bureau = ecran->availableGeometry();
+  const int iLargeurEcran = ecran->geometry().width();
+  // Positions are those of the frames; sizes are set on the client areas.
+  const auto place = [](TFormBase* f, const QRect& cadre) {
+    f->SetVerrouillerPosition(false);
+    const QMargins bords(f->geometry().left() - f->frameGeometry().left(),
+                         f->geometry().top() - f->frameGeometry().top(),
+                         f->frameGeometry().right() - f->geometry().right(),
+                         f->frameGeometry().bottom() - f->geometry().bottom());
+    f->move(cadre.topLeft());
+    f->resize(cadre.size().shrunkBy(bords));
+  };
+
+  const QRect cadreOutils = FormToolBar->frameGeometry();
+  const int iHautOutils = frameGeometry().bottom() + 1;
+  const QRect outils(QPoint(iLargeurEcran - cadreOutils.width(), iHautOutils), cadreOutils.size());
+  FormToolBar->SetVerrouillerPosition(false);
+  FormToolBar->move(outils.topLeft());
+  if (attente) place(attente, QRect(0, outils.top(), outils.left(), outils.height()));
+  const int iHautPlanning = outils.bottom() + 1;
+  place(FormPlanning, QRect(0, iHautPlanning, iLargeurEcran, bureau.bottom() + 1 - iHautPlanning));
+  AppliqueVerrouFenetres();
+}
+
+void TFormPrincipale::AppliqueVerrouFenetres() {
+  if (!FormPlanning || !FormPlanning->isVisible()) return;
+  const bool bVerrou = FenetresVerrouillees();
+  for (TFormBase* f : {static_cast<TFormBase*>(FormToolBar), static_cast<TFormBase*>(FormAttente),
+                       static_cast<TFormBase*>(FormPlanning)})
+    if (f) f->SetVerrouillerPosition(bVerrou);
+}
+
+// ---- Showing and closing ------------------------------------------------------------------
 
 void TFormPrincipale::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (!FEnCreation) return;
   FEnCreation = false;
-  if (OnPremierAffichage) OnPremierAffichage();
+  // Maximised as a strip: a window system's maximise would not keep the height limit
+  // everywhere, so the width of the screen is taken instead.
+  if (const QScreen* ecran = screen()) {
+    const QRect bureau = ecran->availableGeometry();
+    move(bureau.topLeft());
+    resize(bureau.width(), HauteurBande);
+  }
+  // Once the window is up and the loop runs: the listener and the planning need both.
+  QTimer::singleShot(0, this, &TFormPrincipale::PremierAffichage);
+}
+
+void TFormPrincipale::PremierAffichage() {
+  if (!dm5 || !dm5->EstConnecte()) return;
+  if (!EtapeProtegee(QStringLiteral("EnregistreEvenements"), [] { dm5->EnregistreEvenements(); }))
+    return;
+  ActPlanPlanning->trigger();
 }
 
 void TFormPrincipale::ActiveFenetre() {
@@ -83,6 +531,8 @@ void TFormPrincipale::customEvent(QEvent* e) {
 void TFormPrincipale::closeEvent(QCloseEvent* e) {
   if (FFermetureForcee || QuitterConfirme()) {
     e->accept();
+    // The application ends with this window, even when a forced close left others open.
+    QCoreApplication::quit();
     return;
   }
   e->ignore();
@@ -94,15 +544,15 @@ bool TFormPrincipale::QuitterConfirme() {
 }
 
 bool TFormPrincipale::FermeLesAutresFenetres() {
-  // The last opened first; a screen with an edit under way clears the flag and the
-  // application stays.
+  // The last opened first; a window that refuses (a screen with an edit under way, the
+  // planning with unsaved changes) clears the flag and the application stays.
   SetFermetureEnCours(true);
   QList<QPointer<QWidget>> fenetres;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible()) fenetres.prepend(w);
   for (const QPointer<QWidget>& w : fenetres) {
     if (!FermetureEnCours()) break;
-    if (w) w->close();
+    if (w && w->isVisible() && !w->close() && w == FormPlanning) SetFermetureEnCours(false);
   }
   const bool bToutesFermees = FermetureEnCours();
   SetFermetureEnCours(false);

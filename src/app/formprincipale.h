@@ -1,11 +1,20 @@
 #pragma once
-// The main window: a strip across the top of the screen with the menus. It asks before the
-// application ends and can be closed without asking (the backup event). The screens it
-// opens join it as they come into being.
+// The main window: a strip across the top of the screen with the menus, the large buttons,
+// the two red labels (unsaved plan, workstation holding the planning right) and the picture.
+// It owns what concerns the whole application on this workstation: the working mode
+// (planning or locked, fixed for the run by the setting), the arrangement of the planning,
+// waiting-list and toolbar windows, the reactions to the database events the data module
+// hands over, and the quit sequence. Entries of screens this build does not have are not
+// offered at all.
 #include <QMainWindow>
-#include <functional>
+
+#include "base/tcolor.h"
 
 class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class TBandeauPrincipal;
 
 class TFormPrincipale : public QMainWindow {
   Q_OBJECT
@@ -13,34 +22,78 @@ class TFormPrincipale : public QMainWindow {
   static constexpr int HauteurBande = 125;
   // Posted to ask for a close without the question (user message 100).
   static constexpr int EvenementFermetureForcee = 100;
+  static constexpr int LargeurPanelAbout = 56;
+  static constexpr TColor CouleurPanelAbout = 16618376;
+  static constexpr int LargeurBouton = 103, HauteurBouton = 62, TailleImageBouton = 42;
+
+  // The two arrangements of the planning windows (the Tag of their entries).
+  enum TDisposition { dpDeuxLignes = 0, dpTroisLignes = 1 };
 
   explicit TFormPrincipale(QWidget* xParent = nullptr);
+  ~TFormPrincipale() override;
 
-  QAction* ActQuitter() const { return FActQuitter; }
-  QAction* ActAideAbout() const { return FActAideAbout; }
+  // ---- Components -------------------------------------------------------------------------
+  QAction *ActQuitter = nullptr, *ActPlanPlanning = nullptr, *ActOutilCalculatrice = nullptr,
+          *ActAideAbout = nullptr, *ActConfModePlannif = nullptr, *ActConfModeVerrouille = nullptr,
+          *ActConfPersonnel = nullptr;
+  QMenu *MnuFichier = nullptr, *MnuPlanning = nullptr, *MnuRapports = nullptr,
+        *MnuOutils = nullptr, *MnuAide = nullptr, *MnuFenetre = nullptr;
+  QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr;
+  QToolBar* ToolBar = nullptr;
+  QLabel *LabelPlanningModifie = nullptr, *LabelPostePlanif = nullptr;
+  QWidget* PanelAbout = nullptr;
+  QLabel* Image1 = nullptr;
+
+  // ---- State ------------------------------------------------------------------------------
   bool EnCreation() const { return FEnCreation; }
+  // "Verrouillé": the chart always reloads by itself and cannot be changed.
+  bool ModeVerrouille() const { return FModeVerrouille; }
+  // "Verrouiller les fenêtres du planning": the three planning windows stay where they are.
+  bool FenetresVerrouillees() const;
+
+  // ---- Operations called by the data module and the planning windows ---------------------
+  // Another workstation saved a plan.
+  void PlanningModifieAilleurs();
+  // The planning right was asked or changed: names the workstation that holds it, if not
+  // this one.
+  void MajPostePlanif();
+  // "Planning modifié" shown exactly while the chart has unsaved changes.
+  void MajPlanningModifie(bool bModifie);
+  // Lays the toolbar, the waiting list and the planning out below this window.
+  void MnuFenReorganiserClick(TDisposition disposition);
+  // The text of the Ctrl-click on the picture: the connection's transactions.
+  QString DiagnosticTransactions() const;
 
   // Another instance was started: this one comes to the front instead.
   void ActiveFenetre();
   // The close that skips the question, queued so that the caller's step ends first.
   void DemandeFermetureForcee();
 
-  // Run on the first showing, once the window is up (the database events, the planning).
-  std::function<void()> OnPremierAffichage;
-
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void customEvent(QEvent* e) override;
+  bool eventFilter(QObject* xObjet, QEvent* e) override;
 
  private:
+  void CreeActions();
   void CreeMenus();
+  void CreeBandeau();
+  void InscritLiensPlanning();
+  void AppliqueMode(bool bVerrouille);
+  void ActConfModePlannifExecute();
+  void ActConfModeVerrouilleExecute();
+  void ActPlanPlanningExecute();
+  void ActOutilCalculatriceExecute();
+  void DesactiveRapports();
+  void AppliqueVerrouFenetres();
+  void PremierAffichage();
   bool QuitterConfirme();
   bool FermeLesAutresFenetres();
 
-  QAction* FActQuitter = nullptr;
-  QAction* FActAideAbout = nullptr;
+  TBandeauPrincipal* FBandeau = nullptr;
   bool FEnCreation = true;
+  bool FModeVerrouille = false;
   bool FFermetureForcee = false;
 };
 

@@ -3,12 +3,16 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-// The pictures live in this static library: their resource is registered on first use.
-static void InitialiserRessourcesApp() { Q_INIT_RESOURCE(app); }
+// Outside any namespace: the resource's registration function is a global one.
+static void EnregistreRessourcesApp() { Q_INIT_RESOURCE(app); }
+
+void InitialiseRessourcesApp() {
+  static const bool bFait = (EnregistreRessourcesApp(), true);
+  Q_UNUSED(bFait);
+}
 
 QPixmap ImageLogo(const QSize& taille, qreal rRatioPixels) {
-  static const bool bRessources = (InitialiserRessourcesApp(), true);
-  Q_UNUSED(bRessources);
+  InitialiseRessourcesApp();
   QSvgRenderer logo(QStringLiteral(":/app/LOGO.svg"));
   if (!logo.isValid()) return {};
   QPixmap image(taille * rRatioPixels);

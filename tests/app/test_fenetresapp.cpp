@@ -92,21 +92,18 @@ TEST_F(FenetresApp, PrincipaleDemandeAvantDeFermer) {
   FormPrincipale = new TFormPrincipale();
   OuvreFiche(FormQuitter);
   EXPECT_EQ(FormPrincipale->windowTitle(), QStringLiteral("Vestrelle-Demo"));
-  QStringList menus;
-  for (QAction* a : FormPrincipale->menuBar()->actions()) menus << a->text();
-  EXPECT_EQ(menus, (QStringList{"&Fichier", "&Aide"}));
-  EXPECT_EQ(FormPrincipale->ActQuitter()->text(), QStringLiteral("&Quitter"));
-  EXPECT_EQ(FormPrincipale->ActAideAbout()->text(), QStringLiteral("&A propos ..."));
+  EXPECT_EQ(FormPrincipale->ActQuitter->text(), QStringLiteral("&Quitter"));
+  EXPECT_EQ(FormPrincipale->ActAideAbout->text(), QStringLiteral("&A propos ..."));
   FormPrincipale->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPrincipale));
   EXPECT_LE(FormPrincipale->height(), TFormPrincipale::HauteurBande);
 
   CliqueQuandAffichee(FormQuitter, &TFormQuitter::BtnNon);
-  FormPrincipale->ActQuitter()->trigger();
+  FormPrincipale->ActQuitter->trigger();
   EXPECT_TRUE(FormPrincipale->isVisible());
 
   CliqueQuandAffichee(FormQuitter, &TFormQuitter::BtnOui);
-  FormPrincipale->ActQuitter()->trigger();
+  FormPrincipale->ActQuitter->trigger();
   EXPECT_FALSE(FormPrincipale->isVisible());
 }
 
