@@ -436,17 +436,21 @@ void TFormToolBar::PositionnerOutils(bool bTroisRangees) {
                                                           {ToolZoom, ToolSortie}}
                     : std::vector<std::vector<QToolBar*>>{{ToolRecherche, ToolZoom, ToolAffichage},
                                                           {ToolOutil, ToolPrint, ToolSortie}};
+  // The style's tool bar margins may make a row taller than the design's.
+  int hauteurRangee = kHauteurRangee;
+  for (const auto& rangee : rangees)
+    for (QToolBar* t : rangee) hauteurRangee = std::max(hauteurRangee, t->height());
   int largeur = 0;
   for (size_t r = 0; r < rangees.size(); ++r) {
     int x = 0;
     for (QToolBar* t : rangees[r]) {
       if (t->isHidden()) continue;
-      t->move(x, int(r) * kHauteurRangee);
+      t->move(x, int(r) * hauteurRangee);
       x += t->width();
     }
     largeur = std::max(largeur, x);
   }
-  setFixedSize(largeur, int(rangees.size()) * kHauteurRangee);
+  setFixedSize(largeur, int(rangees.size()) * hauteurRangee);
   SetVerrouillerPosition(LiensPlanning.FenetresVerrouillees && LiensPlanning.FenetresVerrouillees());
 }
 

@@ -1,0 +1,326 @@
+// The planning toolbar driven with the mouse: each control changes the chart, the display
+// options come back after the window is made again, the refusals and questions say their
+// texts.
+#include "test_formtoolbar_base.h"
+#include "dbplanning/formtoolbar.h"
+#include "planning/core/unof.h"
+
+namespace {
+
+using DateHeure::EncodeDate;
+using DateHeure::EncodeDateHeure;
+
+constexpr double kSeconde = 1.0 / 86400;
+
+class ToolBar : public BaseFenetresPlanning {
+ protected:
+  void TearDown() override {
+    delete FBarre;
+    BaseFenetresPlanning::TearDown();
+  }
+  TFormToolBar* Creer() {
+    delete FBarre;
+    FBarre = new TFormToolBar;
+    FBarre->SetPlanning(FChart);
+    FBarre->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(FBarre));
+    return FBarre;
+  }
+  void Cliquer(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+  TFormToolBar* FBarre = nullptr;
+};
+
+TEST_F(ToolBar, LesBoutonsACocherBasculentLeurPropriete) {
+  Creer();
+  struct Cas {
+    const char* nom;
+    QToolButton* TFormToolBar::*bouton;
+    std::function<bool(TPlanning*)> propriete;
+  };
+  const Cas cas[] = {
+      {"calendrier", &TFormToolBar::BtnCalendrier, [](TPlanning* p) { return p->AfficherCalendrier(); }},
+      {"OF sur calendrier", &TFormToolBar::BtnOFSurCalendrier, [](TPlanning* p) { return p->OFSurCalendrier(); }},
+      {"liaisons", &TFormToolBar::BtnLiaison, [](TPlanning* p) { return p->DessinerLiaison(); }},
+      {"infos-bulles", &TFormToolBar::BtnInfoBulle, [](TPlanning* p) { return p->GestionInfoBulle(); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    QToolButton* b = FBarre->*c.bouton;
+    const bool avant = c.propriete(FChart);
+    EXPECT_EQ(b->isChecked(), avant);
+    Cliquer(b);
+    EXPECT_EQ(c.propriete(FChart), !avant);
+    EXPECT_EQ(b->isChecked(), !avant);
+    Cliquer(b);
+    EXPECT_EQ(c.propriete(FChart), avant);
+  }
+}
+
+TEST_F(ToolBar, ZoomEtEtatDesBoutons) {
+  Creer();
+  FChart->OnZoomPlanning = [this](TPlanning*, int z) { FBarre->MajBoutonsZoom(z); };
+  EXPECT_FALSE(FBarre->BtnZoomNormal->isEnabled());
+  EXPECT_FALSE(FBarre->BtnZoomMoins->isEnabled());
+  Cliquer(FBarre->BtnZoomPlus);
+  Cliquer(FBarre->BtnZoomPlus);
+  EXPECT_EQ(FChart->Zoom(), 4);
+  EXPECT_TRUE(FBarre->BtnZoomNormal->isEnabled());
+  EXPECT_TRUE(FBarre->BtnZoomMoins->isEnabled());
+  Cliquer(FBarre->BtnZoomMoins);
+  EXPECT_EQ(FChart->Zoom(), 2);
+  Cliquer(FBarre->BtnZoomNormal);
+  EXPECT_EQ(FChart->Zoom(), 1);
+  EXPECT_FALSE(FBarre->BtnZoomMoins->isEnabled());
+  FBarre->MajBoutonsZoom(PlanningDim::ZoomMax);
+  EXPECT_FALSE(FBarre->BtnZoomPlus->isEnabled());
+}
+
+TEST_F(ToolBar, HauteursDesLignes) {
+  Creer();
+  struct Cas {
+    const char* libelle;
+    bool bAuto;
+    int mini;
+  };
+  const Cas cas[] = {{"Automatique", true, 26}, {"Toutes les lignes", true, 1},
+                     {"1/4 hauteur", false, 18}, {"1/3 hauteur", false, 23},
+                     {"1/2 hauteur", false, 27}, {"Normal", false, 30},
+                     {"2/1 hauteur", false, 33}, {"3/1 hauteur", false, 37},
+                     {"4/1 hauteur", false, 42}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.libelle);
+    QAction* entree = Entree(FBarre->MenuHauteur, QString::fromUtf8(c.libelle));
+    ASSERT_NE(entree, nullptr);
+    CliquerEntree(FBarre->MenuHauteur, entree);
+    EXPECT_EQ(FChart->HauteurLigneAuto(), c.bAuto);
+    EXPECT_EQ(FChart->HauteurMiniLigne(), c.mini);
+    EXPECT_TRUE(entree->isChecked());
+  }
+  // Empty lines: hidden, then the entry shows its check mark at the next pop-up.
+  ASSERT_TRUE(FChart->AfficherLigneVide());
+  CliquerEntree(FBarre->MenuHauteur, FBarre->MnuMasquerLignesVides);
+  EXPECT_FALSE(FChart->AfficherLigneVide());
+  FBarre->MenuHauteur->popup(QPoint(0, 0));
+  EXPECT_TRUE(FBarre->MnuMasquerLignesVides->isChecked());
+  FBarre->MenuHauteur->hide();
+}
+
+TEST_F(ToolBar, PeriodeLueDesReglages) {
+  const TDateTime D = EncodeDate(2030, 1, 8);
+  const double marge = TFormToolBar::MargePeriode;
+  struct Cas {
+    int periode;
+    TDateTime debut, fin;
+  };
+  const Cas cas[] = {{2, D - marge, D + 7 + marge}, {3, D - marge, D + 1 + marge},
+                     {5, D - marge, D + 3 + marge}, {8, D - marge, D + 6 + marge}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.periode);
+    EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), c.periode);
+    Creer();
+    EXPECT_FALSE(FChart->PlageAuto());
+    EXPECT_NEAR(FChart->PlageDebut(), c.debut, kSeconde / 10);
+    EXPECT_NEAR(FChart->PlageFin(), c.fin, kSeconde / 10);
+  }
+  EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), 1);
+  Creer();
+  EXPECT_TRUE(FChart->PlageAuto());
+
+  // Explicit dates: the last day shown to its last second.
+  EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), -1);
+  EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeDebut"), EncodeDate(2030, 3, 2));
+  EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeFin"), EncodeDate(2030, 3, 12));
+  Creer();
+  EXPECT_EQ(FBarre->ChoixPeriode(), TFormToolBar::PeriodeExplicite);
+  EXPECT_FALSE(FChart->PlageAuto());
+  EXPECT_NEAR(FChart->PlageDebut(), EncodeDate(2030, 3, 2), kSeconde / 10);
+  EXPECT_NEAR(FChart->PlageFin(), EncodeDateHeure(2030, 3, 12, 23, 59) + 59 * kSeconde, kSeconde / 10);
+}
+
+TEST_F(ToolBar, MenuDesPeriodes) {
+  Creer();
+  CliquerEntree(FBarre->MnuPeriode, Entree(FBarre->MnuPeriode, QStringLiteral("Une semaine")));
+  EXPECT_EQ(FBarre->ChoixPeriode(), TFormToolBar::PeriodeSemaine);
+  EXPECT_NEAR(FChart->PlageFin(), EncodeDate(2030, 1, 15) + TFormToolBar::MargePeriode, kSeconde / 10);
+
+  // A day count is checked in the sub-menu and marks "X jour(s)".
+  FBarre->MnuPeriode->popup(QPoint(0, 0));
+  FBarre->MnuPeriode->hide();
+  FBarre->AppliquerPeriode(4);
+  FBarre->MnuPeriode->popup(QPoint(0, 0));
+  EXPECT_TRUE(FBarre->MnuJours->menuAction()->isChecked());
+  EXPECT_TRUE(Entree(FBarre->MnuJours, QStringLiteral("2 jours"))->isChecked());
+  EXPECT_FALSE(Entree(FBarre->MnuPeriode, QStringLiteral("Une semaine"))->isChecked());
+  FBarre->MnuPeriode->hide();
+  // No period window in this build: its entry is not offered.
+  EXPECT_FALSE(FBarre->MnuAutrePeriode->isVisible());
+}
+
+TEST_F(ToolBar, ReglagesRetrouvesApresRecreation) {
+  Creer();
+  Cliquer(FBarre->BtnCalendrier);       // off
+  Cliquer(FBarre->BtnLiaison);          // on
+  Cliquer(FBarre->BtnInfoBulle);        // off
+  Cliquer(FBarre->BtnOFSurCalendrier);  // off
+  CliquerEntree(FBarre->MenuHauteur, Entree(FBarre->MenuHauteur, QStringLiteral("2/1 hauteur")));
+  CliquerEntree(FBarre->MnuPeriode, FBarre->MnuJours->menuAction());
+  CliquerEntree(FBarre->MnuJours, Entree(FBarre->MnuJours, QStringLiteral("3 jours")));
+  FBarre->MnuPeriode->hide();
+  Cliquer(FBarre->BtnAffichageInf);
+  CliquerEntree(FBarre->MnuAffichage, Entree(FBarre->MnuAffichage, QStringLiteral("Client")));
+  CliquerEntree(FBarre->MnuTriAttente, Entree(FBarre->MnuTriAttente, QStringLiteral("Quantité")));
+  FBarre->hide();
+
+  // A fresh chart, a fresh toolbar: everything comes back from the settings.
+  delete FChart;
+  FChart = new TDBPlanningZephon;
+  FChart->show();
+  Creer();
+  EXPECT_FALSE(FChart->AfficherCalendrier());
+  EXPECT_TRUE(FChart->DessinerLiaison());
+  EXPECT_FALSE(FChart->GestionInfoBulle());
+  EXPECT_FALSE(FChart->OFSurCalendrier());
+  EXPECT_FALSE(FBarre->BtnCalendrier->isChecked());
+  EXPECT_EQ(FChart->HauteurMiniLigne(), 33);
+  EXPECT_EQ(FBarre->ChoixPeriode(), 5);
+  EXPECT_EQ(FChart->AffichageSurOFInf(), 5);
+  EXPECT_EQ(FChart->TriAttente(), 2);
+  EXPECT_FALSE(FBarre->BtnAnnulerAction->isEnabled());
+}
+
+TEST_F(ToolBar, HauteurInconnueLaisseLaHauteur) {
+  EcritEntier(QStringLiteral("Init"), QStringLiteral("HauteurLigne"), 7);
+  FChart->SetHauteurLigneAuto(false);
+  FChart->SetHauteurMiniLigne(30);
+  Creer();
+  EXPECT_EQ(FChart->HauteurMiniLigne(), 30);
+  EXPECT_FALSE(FChart->HauteurLigneAuto());
+}
+
+TEST_F(ToolBar, AnnulerLaDerniereAction) {
+  Creer();
+  FBarre->ActAnnulerAction->setEnabled(true);
+  Cliquer(FBarre->BtnAnnulerAction);
+  EXPECT_EQ(FReponses.Textes(), QStringList{QStringLiteral("Rien à annuler")});
+
+  TUnOF* of = FChart->ListeOF().Attente().at(0)->GetOFReel();
+  const int avant = NbAttente();
+  FChart->PlanifierOF(of, FChart->LigneIndex(0)->Code, HorlogeTest());
+  ASSERT_EQ(NbAttente(), avant - 1);
+  // The chart asks before undoing; No keeps the move.
+  FReponses.RepondreNon();
+  Cliquer(FBarre->BtnAnnulerAction);
+  EXPECT_EQ(NbAttente(), avant - 1);
+  FReponses.RepondreOui();
+  Cliquer(FBarre->BtnAnnulerAction);
+  EXPECT_EQ(NbAttente(), avant);
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention).size(), 1);
+  EXPECT_EQ(FReponses.NbQuestionsImprevues(), 0);
+}
+
+TEST_F(ToolBar, RetasserDemandeConfirmation) {
+  Creer();
+  FReponses.RepondreNon();
+  Cliquer(FBarre->BtnRetasser);
+  EXPECT_EQ(FReponses.Textes(), QStringList{QStringLiteral("Retasser tous les OFs ?")});
+  EXPECT_FALSE(FChart->PeutAnnuler());
+
+  // Yes packs the lines as one step that can be undone.
+  FReponses.RepondreOui();
+  Cliquer(FBarre->BtnRetasser);
+  EXPECT_TRUE(FChart->PeutAnnuler());
+}
+
+TEST_F(ToolBar, RaffraichissementAutomatique) {
+  Creer();
+  // Pressed over unsaved changes: the question, No releases the button.
+  FChart->SetModifPlanning(true);
+  FReponses.RepondreNon();
+  Cliquer(FBarre->BtnHorloge);
+  EXPECT_FALSE(FBarre->BtnHorloge->isChecked());
+  EXPECT_FALSE(FChart->LectureSeule());
+  ASSERT_EQ(FReponses.Textes().size(), 1);
+  EXPECT_TRUE(FReponses.Textes()[0].startsWith(
+      QStringLiteral("Attention : les modifications apportées au planning vont être perdues.\n\r")));
+
+  // Without changes it goes read-only at once.
+  FChart->SetModifPlanning(false);
+  Cliquer(FBarre->BtnHorloge);
+  EXPECT_TRUE(FChart->LectureSeule());
+
+  // In locked mode it cannot be released.
+  LiensPlanning.ModeVerrouille = [] { return true; };
+  Cliquer(FBarre->BtnHorloge);
+  EXPECT_TRUE(FBarre->BtnHorloge->isChecked());
+  EXPECT_TRUE(FChart->LectureSeule());
+  EXPECT_EQ(FReponses.Textes().last(),
+            QStringLiteral("Impossible de sortir du mode \"Raffraichissement automatique\"\n\r"
+                           "dans le mode \"verrouillé\""));
+}
+
+TEST_F(ToolBar, TextesDesBarresEtTriDeLAttente) {
+  Creer();
+  Cliquer(FBarre->BtnAffichageSup);
+  EXPECT_EQ(FBarre->BordServi(), TFormToolBar::TBord::Superieur);
+  ASSERT_EQ(FBarre->MnuAffichage->actions().size(), 6);
+  // The entry of the edge's current value is checked.
+  EXPECT_TRUE(FBarre->MnuAffichage->actions()[FChart->AffichageSurOFSup()]->isChecked());
+  CliquerEntree(FBarre->MnuAffichage, Entree(FBarre->MnuAffichage, QStringLiteral("N° d'avis")));
+  EXPECT_EQ(FChart->AffichageSurOFSup(), 2);
+  const int inf = FChart->AffichageSurOFInf();
+
+  Cliquer(FBarre->BtnAffichageInf);
+  EXPECT_EQ(FBarre->BordServi(), TFormToolBar::TBord::Inferieur);
+  CliquerEntree(FBarre->MnuAffichage, Entree(FBarre->MnuAffichage, QStringLiteral("Référence article")));
+  EXPECT_EQ(FChart->AffichageSurOFInf(), 3);
+  EXPECT_NE(inf, 3);
+  EXPECT_EQ(FChart->AffichageSurOFSup(), 2);
+
+  CliquerEntree(FBarre->MnuTriAttente, Entree(FBarre->MnuTriAttente, QStringLiteral("Réf. produit")));
+  EXPECT_EQ(FChart->TriAttente(), 1);
+}
+
+TEST_F(ToolBar, MenuDeRecherche) {
+  Creer();
+  CliquerEntree(FBarre->MenuChercher, Entree(FBarre->MenuChercher, QStringLiteral("OF en retard")));
+  EXPECT_TRUE(FChart->GriserAutresOF());
+  EXPECT_EQ(FChart->CritereRecherche1(), 1);
+  CliquerEntree(FBarre->MenuChercher, Entree(FBarre->MenuChercher, QStringLiteral("&Tous les OF")));
+  EXPECT_EQ(FChart->CritereRecherche1(), 0);
+
+  // The search window does not exist in this build: no entry leads to it.
+  FBarre->MenuChercher->popup(QPoint(0, 0));
+  EXPECT_FALSE(FBarre->MnuRechercheAvancee->isVisible());
+  FBarre->MenuChercher->hide();
+  int ouvertures = 0;
+  FBarre->OnRechercheAvancee = [&ouvertures] { ++ouvertures; };
+  CliquerEntree(FBarre->MenuChercher, FBarre->MnuRechercheAvancee);
+  EXPECT_EQ(ouvertures, 1);
+}
+
+TEST_F(ToolBar, DispositionSurDeuxOuTroisRangees) {
+  Creer();
+  FBarre->PositionnerOutils(false);
+  EXPECT_EQ(FBarre->ToolZoom->y(), 0);
+  EXPECT_EQ(FBarre->ToolSortie->y(), FBarre->ToolOutil->y());
+  FBarre->PositionnerOutils(true);
+  EXPECT_EQ(FBarre->ToolZoom->x(), 0);
+  EXPECT_GT(FBarre->ToolZoom->y(), FBarre->ToolOutil->y());
+  EXPECT_EQ(FBarre->ToolSortie->y(), FBarre->ToolZoom->y());
+  // Nothing overlaps, nothing leaves the window.
+  const QList<QToolBar*> outils = {FBarre->ToolRecherche, FBarre->ToolZoom, FBarre->ToolAffichage,
+                                   FBarre->ToolOutil, FBarre->ToolSortie};
+  for (QToolBar* a : outils) {
+    EXPECT_TRUE(FBarre->rect().contains(a->geometry())) << a->objectName().toStdString();
+    for (QToolBar* b : outils)
+      if (a != b)
+        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+            << a->objectName().toStdString() << " " << a->x() << "," << a->y() << " " << a->width()
+            << "x" << a->height() << " / " << b->objectName().toStdString() << " " << b->x() << ","
+            << b->y() << " " << b->width() << "x" << b->height();
+  }
+  FBarre->hide();
+  EXPECT_EQ(LitEntier(QStringLiteral("Init"), QStringLiteral("PositionOutil"), 0), 1);
+}
+
+}  // namespace
