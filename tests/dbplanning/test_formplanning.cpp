@@ -1,0 +1,351 @@
+// The planning window as a planner uses it, on a copy of the demonstration database with the
+// application's data module: an order dragged from the waiting list with the mouse, undone,
+// dragged again and validated with "Oui, + fermer"; the planning opened again and another
+// connection reading the dates. Then leaving by validating or cancelling when things go
+// wrong, and the context menu's procedures.
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "../data/reglagestemporaires.h"
+#include "basedbplanning.h"
+#include "base/reponseurscripte.h"
+#include "data/connexionbase.h"
+#include "data/dm5.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formconfirmation.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
+#include "fb/requete.h"
+#include "forms/fenetres.h"
+#include "planning/widgets/attente.h"
+
+namespace {
+
+QStringList ParamsDemo() { return ConnexionBase::ParametresConnexion(QString()); }
+
+// The demonstration database, made once per run and copied for each test.
+QString BaseModele() {
+  static QTemporaryDir dossier;
+  static const QString chemin = [] {
+    const QString c = dossier.filePath(QStringLiteral("modele.gdb"));
+    CreationBase::CreerBase(c, ParamsDemo(), true);
+    return c;
+  }();
+  return chemin;
+}
+
+// Clicks a button of the save confirmation as soon as it is shown.
+void RepondreConfirmation(QPushButton* TFormConfirmation::*bouton) {
+  QTimer::singleShot(0, [bouton] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = qobject_cast<TFormConfirmation*>(w); f && f->isVisible()) {
+        QTest::mouseClick(f->*bouton, Qt::LeftButton);
+        return;
+      }
+    RepondreConfirmation(bouton);
+  });
+}
+
+class FormPlanningTest : public TReglagesTemporaires {
+ protected:
+  void SetUp() override {
+    ApplicationGraphique();
+    TReglagesTemporaires::SetUp();
+    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
+    FChemin = Chemin(QStringLiteral("Dorvanel.gdb"));
+    ASSERT_TRUE(QFile::copy(BaseModele(), FChemin));
+    QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
+    FDm = std::make_unique<Tdm5>();
+    FDm->SetCheminBaseDefaut(FChemin);
+    FDm->SetNomPoste(QStringLiteral("POSTE-A"));
+    FDm->dm5Create(nullptr);
+    ASSERT_TRUE(FDm->EstConnecte()) << FReponses.Textes().join("|").toStdString();
+    InscrireFormAttente();
+    InscrireFormToolBar();
+    Ouvrir();
+  }
+  void TearDown() override {
+    if (FormPlanning) FormPlanning->DBPlanning1->SetModifPlanning(false);
+    delete FormToolBar;
+    delete FormAttente;
+    delete FormPlanning;
+    FormToolBar = nullptr;
+    FormAttente = nullptr;
+    FormPlanning = nullptr;
+    FDm.reset();
+    TReglagesTemporaires::TearDown();
+  }
+
+  void Ouvrir() {
+    OuvreFiche(FormPlanning);
+    FormPlanning->setGeometry(0, 100, 1000, 500);
+    FormPlanning->show();
+    FormPlanning->OuvrirPlanning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
+    ASSERT_TRUE(FormAttente && FormAttente->isVisible());
+    FormAttente->setGeometry(0, 620, 400, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormAttente));
+  }
+  TDBPlanningZephon* Planning() const { return FormPlanning->DBPlanning1; }
+
+  // The first order of the waiting list that is an order (not a trial) and not started.
+  TUnOfZephon* OFEnAttente() const {
+    for (TBaseOF* item : Planning()->ListeOF().Attente()) {
+      auto* of = dynamic_cast<TUnOfZephon*>(item->GetOFReel());
+      if (of && !of->EstEssai && of->EtatOF == eoPasPlannifie) return of;
+    }
+    return nullptr;
+  }
+  // Middle of the first sub-row of a line, at a date, in the chart's coordinates.
+  QPoint Point(int iCodeLigne, TDateTime dt) const {
+    const TUneLigne* l = Planning()->Ligne(iCodeLigne);
+    return {Planning()->DateToX(dt),
+            PlanningDim::HauteurEntete + int(l->Haut + Planning()->HauteurRang() / 2)};
+  }
+  // Drags an order of the waiting list onto a line with the left button.
+  void GlisserDeLAttente(TUnOF* of, QPoint cible) {
+    TAttente* attente = FormAttente->Attente1;
+    int x = 0, y = 0;
+    attente->PositionOF(of, x, y);
+    const QPoint de(x + 5, y + 5);
+    ASSERT_EQ(attente->OFSousSouris(de.x(), de.y()), of);
+    const QPoint vers = attente->mapFromGlobal(Planning()->mapToGlobal(cible));
+    QTest::mousePress(attente, Qt::LeftButton, {}, de);
+    QTest::mouseMove(attente, de + QPoint(4, 4));
+    for (int i = 1; i <= 4; ++i) QTest::mouseMove(attente, de + (vers - de) * i / 4);
+    QTest::mouseRelease(attente, Qt::LeftButton, {}, vers);
+  }
+  // Moves an order to the first line with the engine (what the drag does, for the tests
+  // that are about leaving).
+  void Modifier() {
+    TUnOfZephon* of = OFEnAttente();
+    ASSERT_NE(of, nullptr);
+    ASSERT_EQ(Planning()->PlanifierOF(of, Planning()->CodeLigneIndex(0), DateHeure::Aujourdhui() + 2),
+              rpPlanifie);
+    ASSERT_TRUE(FormPlanning->PlanningModifie());
+  }
+
+  // One value read by a connection of its own (another workstation).
+  QVariant ValeurAilleurs(const QString& sql) const {
+    TConnexion cnx;
+    TTransaction t;
+    cnx.SetDatabaseName(FChemin);
+    cnx.SetParams(ParamsDemo());
+    cnx.Open();
+    t.SetDefaultDatabase(&cnx);
+    TRequete q;
+    q.SetDatabase(&cnx);
+    q.SetTransaction(&t);
+    q.SetSQL(sql);
+    q.Open();
+    const QVariant v = q.IsEmpty() || q.Fields(0).IsNull() ? QVariant() : q.Fields(0).Value();
+    q.Close();
+    t.Commit();
+    cnx.Close();
+    return v;
+  }
+  // Statements run by another connection, each committed.
+  void ExecuterAilleurs(const QStringList& sqls) const {
+    TConnexion cnx;
+    cnx.SetDatabaseName(FChemin);
+    cnx.SetParams(ParamsDemo());
+    cnx.Open();
+    for (const QString& sql : sqls) {
+      TTransaction t;
+      t.SetDefaultDatabase(&cnx);
+      TRequete q;
+      q.SetDatabase(&cnx);
+      q.SetTransaction(&t);
+      q.SetSQL(sql);
+      q.ExecSQL();
+      t.Commit();
+    }
+    cnx.Close();
+  }
+  // Every change of SP_OF fails from now on, as a broken trigger or a lost right would.
+  void RefuserEcrituresOF() const {
+    ExecuterAilleurs({"CREATE EXCEPTION E_TEST_REFUS 'Refus du test'",
+                      "CREATE TRIGGER T_TEST_REFUS FOR SP_OF BEFORE UPDATE AS "
+                      "BEGIN EXCEPTION E_TEST_REFUS; END"});
+  }
+  bool PosteTientLeDroit() const {
+    return ValeurAilleurs("SELECT TRIM(NOM_POSTE) FROM SP_POSTE_PLANIFICATION").toString() ==
+           QStringLiteral("POSTE-A");
+  }
+
+  TReponseurScripte FReponses;
+  QString FChemin;
+  std::unique_ptr<Tdm5> FDm;
+};
+
+TEST_F(FormPlanningTest, GlisserAnnulerGlisserValiderFermerPuisRouvrirRetrouveLOF) {
+  EXPECT_TRUE(FormPlanning->windowTitle().startsWith(QStringLiteral("Vestrelle - ")));
+  EXPECT_TRUE(FormPlanning->windowTitle().endsWith(QStringLiteral(" OFs plannifiés")));
+  const int nbAvant = Planning()->NbOFPlanifies();
+  TUnOfZephon* of = OFEnAttente();
+  ASSERT_NE(of, nullptr) << "the demo has no waiting order";
+  const int cle = of->CleOF;
+  const int ligne = Planning()->CodeLigneIndex(0);
+  Planning()->SetPlageAuto(false);
+  Planning()->SetPlageDebut(DateHeure::Aujourdhui());
+  Planning()->SetPlageFin(DateHeure::Aujourdhui() + 7);
+  const QPoint cible = Point(ligne, DateHeure::Aujourdhui() + 3);
+
+  GlisserDeLAttente(of, cible);
+  of = dynamic_cast<TUnOfZephon*>(Planning()->ChercherOF(cle)->GetOFReel());
+  ASSERT_EQ(of->CodeLigne, ligne) << FReponses.Textes().join("|").toStdString();
+  EXPECT_TRUE(PosteTientLeDroit()) << "the right is taken before the first change";
+  EXPECT_EQ(FormPlanning->windowTitle(),
+            QStringLiteral("Vestrelle - %1 OFs plannifiés").arg(nbAvant + 1));
+  EXPECT_TRUE(FormToolBar->ActAnnulerAction->isEnabled());
+
+  FReponses.RepondreOui();  // "Annuler les dernières modifications (1) ?"
+  FormPlanning->AnnulerDerniereAction();
+  of = dynamic_cast<TUnOfZephon*>(Planning()->ChercherOF(cle)->GetOFReel());
+  ASSERT_EQ(of->CodeLigne, LigneAttente);
+  EXPECT_FALSE(FormToolBar->ActAnnulerAction->isEnabled());
+  GlisserDeLAttente(of, cible);
+  of = dynamic_cast<TUnOfZephon*>(Planning()->ChercherOF(cle)->GetOFReel());
+  ASSERT_EQ(of->CodeLigne, ligne);
+  const TDateTime debut = of->DebutOF(), fin = of->FinOF();
+
+  RepondreConfirmation(&TFormConfirmation::BtnOuiFermer);
+  EXPECT_EQ(FormPlanning->ValiderPlanning(), TIssueValidation::ivFerme);
+  EXPECT_FALSE(FormPlanning->isVisible());
+  EXPECT_FALSE(FormAttente->isVisible());
+  EXPECT_FALSE(PosteTientLeDroit()) << "the right is released after the plan is saved";
+  EXPECT_TRUE(FReponses.Textes(TReponseurScripte::TGenre::Erreur).isEmpty())
+      << FReponses.Textes().join("|").toStdString();
+
+  Ouvrir();
+  TBaseOF* relu = Planning()->ChercherOF(cle);
+  ASSERT_NE(relu, nullptr);
+  EXPECT_EQ(relu->CodeLigne, ligne);
+  EXPECT_NEAR(relu->DebutOF(), debut, 1e-5);
+  EXPECT_EQ(ValeurAilleurs(QStringLiteral("SELECT N_POSTE FROM SP_OF WHERE C_OF = %1").arg(cle)).toInt(), ligne);
+  const QVariant lu = ValeurAilleurs(QStringLiteral("SELECT DHD_OF FROM SP_OF WHERE C_OF = %1").arg(cle));
+  EXPECT_NEAR(lu.toDouble(), debut, 1e-5) << lu.typeName();
+  EXPECT_NEAR(ValeurAilleurs(QStringLiteral("SELECT DHF_OF FROM SP_OF WHERE C_OF = %1").arg(cle)).toDouble(),
+              fin, 1e-5);
+}
+
+TEST_F(FormPlanningTest, OuiFermerApresUneSauvegardeEchoueeGardeLePlanningOuvertAvecSesModifications) {
+  Modifier();
+  ASSERT_TRUE(FDm->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  RefuserEcrituresOF();
+  RepondreConfirmation(&TFormConfirmation::BtnOuiFermer);
+  EXPECT_EQ(FormPlanning->ValiderPlanning(), TIssueValidation::ivEchec);
+  EXPECT_TRUE(FormPlanning->isVisible());
+  EXPECT_TRUE(Planning()->Active());
+  EXPECT_TRUE(FormPlanning->PlanningModifie());
+  EXPECT_TRUE(PosteTientLeDroit());
+  EXPECT_FALSE(FReponses.Textes().isEmpty()) << "the failure is told";
+}
+
+TEST_F(FormPlanningTest, AnnulerDeLaConfirmationNEnregistreRienEtGardeTout) {
+  Modifier();
+  ASSERT_TRUE(FDm->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  RepondreConfirmation(&TFormConfirmation::BtnAnnuler);
+  EXPECT_EQ(FormPlanning->ValiderPlanning(), TIssueValidation::ivAbandon);
+  EXPECT_TRUE(FormPlanning->isVisible());
+  EXPECT_TRUE(FormPlanning->PlanningModifie());
+  EXPECT_TRUE(PosteTientLeDroit());
+}
+
+TEST_F(FormPlanningTest, RefuserLaQuestionDAnnulerGardeLesModificationsEtLeDroit) {
+  Modifier();
+  ASSERT_TRUE(FDm->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  FReponses.RepondreNon();
+  EXPECT_FALSE(FormPlanning->AnnulerPlanning());
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation),
+            QStringList{"Fermer le planning sans enregistrer les modification ?"});
+  EXPECT_TRUE(FormPlanning->isVisible());
+  EXPECT_TRUE(FormPlanning->PlanningModifie());
+  EXPECT_TRUE(PosteTientLeDroit());
+
+  FReponses.RepondreOui();
+  EXPECT_TRUE(FormPlanning->AnnulerPlanning());
+  EXPECT_FALSE(FormPlanning->isVisible());
+  EXPECT_FALSE(PosteTientLeDroit());
+}
+
+TEST_F(FormPlanningTest, FermerAvecDesModificationsEstRefuse) {
+  Modifier();
+  EXPECT_FALSE(FormPlanning->close());
+  EXPECT_TRUE(FormPlanning->isVisible());
+  EXPECT_FALSE(FormPlanning->PeutFermer());
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention),
+            QStringList{"Cliquez sur un des boutons \"Valider\" ou \"Annuler\" du haut de l'écran"});
+}
+
+// ---- Context menu ---------------------------------------------------------------------------
+
+struct CasProcedure {
+  const char* Entree;
+  int EtatInitial;
+  bool Refus;  // the database refuses the change
+  int EtatAttendu;
+};
+
+class MenuProcedure : public FormPlanningTest, public ::testing::WithParamInterface<CasProcedure> {};
+
+TEST_P(MenuProcedure, LaProcedureTourneDansUneTransactionEtNeRechargeQuEnCasDeSucces) {
+  const CasProcedure& c = GetParam();
+  // An order of the demo placed on a line, in the wanted state.
+  TUnOfZephon* of = nullptr;
+  // On one of the first lines, so that it shows without scrolling.
+  for (int i = 0; i < Planning()->ListeOF().NbOF() && !of; ++i) {
+    auto* o = dynamic_cast<TUnOfZephon*>(Planning()->ListeOF().OF(i)->GetOFReel());
+    if (o && !o->EstEssai && o->CodeLigne >= 0 && Planning()->IndexLigne(o->CodeLigne) <= 1 &&
+        o->EtatOF == c.EtatInitial)
+      of = o;
+  }
+  ASSERT_NE(of, nullptr) << "no order in state " << c.EtatInitial;
+  const int cle = of->CleOF;
+  if (c.Refus) RefuserEcrituresOF();
+
+  Planning()->SetPlageAuto(false);
+  Planning()->SetPlageDebut(of->DebutOF() - 0.5);
+  Planning()->SetPlageFin(of->DebutOF() + 2);
+  const TUneLigne* ligne = Planning()->Ligne(of->CodeLigne);
+  ASSERT_NE(ligne, nullptr);
+  QTest::mouseClick(Planning(), Qt::RightButton, {}, Point(of->CodeLigne, of->DebutOF() + 1.0 / 96));
+  ASSERT_TRUE(QTest::qWaitFor([] { return FormPlanning->MnuClickDroit->isVisible(); }, 2000));
+  QAction* action = FormPlanning->MnuClickDroit->findChild<QAction*>(QLatin1String(c.Entree));
+  ASSERT_NE(action, nullptr);
+  ASSERT_TRUE(action->isEnabled());
+  FReponses.RepondreOui();
+  QTest::mouseClick(FormPlanning->MnuClickDroit, Qt::LeftButton, {},
+                    FormPlanning->MnuClickDroit->actionGeometry(action).center());
+
+  const int etat = ValeurAilleurs(QStringLiteral("SELECT C_ETAT_OF FROM SP_OF WHERE C_OF = %1").arg(cle)).toInt();
+  EXPECT_EQ(etat, c.EtatAttendu);
+  const QStringList erreurs = FReponses.Textes(TReponseurScripte::TGenre::Erreur);
+  if (c.Refus) {
+    ASSERT_EQ(erreurs.size(), 1);
+    EXPECT_TRUE(erreurs[0].contains(QStringLiteral("Refus du test"))) << erreurs[0].toStdString();
+    // Not reloaded: the chart still holds the very order it showed.
+    EXPECT_EQ(Planning()->ChercherOF(cle)->GetOFReel(), of);
+    EXPECT_EQ(of->EtatOF, c.EtatInitial);
+  } else {
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join("|").toStdString();
+    TBaseOF* relu = Planning()->ChercherOF(cle);
+    if (relu) EXPECT_EQ(relu->GetOFReel()->EtatOF, c.EtatAttendu);
+  }
+  EXPECT_FALSE(FormPlanning->IBTransPlanning->Active() && c.Refus)
+      << "the failed step leaves no transaction behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MenuProcedure,
+    ::testing::Values(CasProcedure{"MnuDebuterOF", eoPlannifie, false, eoEnPreparation},
+                      CasProcedure{"MnuDebuterOFBis", eoPlannifie, false, eoEnCours},
+                      CasProcedure{"MnuSolderOF", eoPlannifie, false, eoTermine},
+                      CasProcedure{"MnuDebuterOF", eoPlannifie, true, eoPlannifie},
+                      CasProcedure{"MnuSolderOF", eoPlannifie, true, eoPlannifie}));
+
+}  // namespace
