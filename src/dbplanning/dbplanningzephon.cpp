@@ -252,23 +252,8 @@ int TDBPlanningZephon::RecalculerTempsUnOF(int iCodeLigne, TUnOF* xOF, int iMode
 void TDBPlanningZephon::CopierOF(const TUnOF* Source, TUnOF*& Dest) {
   if (!Source) return;
   if (!Dest) Dest = CreerOF();
-  Dest->CleOF = Source->CleOF;
-  Dest->SetDebutOF(Source->DebutOF());
-  Dest->SetDebutProduction(Source->DebutProduction());
-  Dest->SetFinProduction(Source->FinProduction());
-  Dest->SetFinOF(Source->FinOF());
-  Dest->SetQuantite(Source->Quantite());
-  Dest->DureePreparation = Source->DureePreparation;
-  Dest->DureeFinalisation = Source->DureeFinalisation;
-  Dest->CadenceOF = Source->CadenceOF;
-  Dest->TypeFrequenceOF = Source->TypeFrequenceOF;
-  Dest->NbLignesSup = Source->NbLignesSup;
-  Dest->DateAuPlusTard = Source->DateAuPlusTard;
-  Dest->DateAuPlusTot = Source->DateAuPlusTot;
-  Dest->Couleur2 = Source->Couleur2;
-  Dest->Couleur1 = Source->Couleur1;
-  Dest->NumeroOF = Source->NumeroOF;
-  Dest->RefProduit = Source->RefProduit;
+  // Only the place and the look of the order: the engine's other fields stay as they are.
+  CopierPlaceEtAspectOF(*Source, *Dest);
   Dest->SetCouleurCadreOF(TUnOfZephon::CouleurCadreGris);
   auto* d = dynamic_cast<TUnOfZephon*>(Dest);
   const auto* s = dynamic_cast<const TUnOfZephon*>(Source);

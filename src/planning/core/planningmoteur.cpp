@@ -239,26 +239,32 @@ TUnOF* TPlanningMoteur::CreerOF() { return new TUnOF; }
 
 TUnOFVirtuel* TPlanningMoteur::CreerOFVirtuel() { return new TUnOFVirtuel; }
 
+// What places an order and how it looks on the chart: the part of a copy that every
+// planning variant makes, whatever else it carries over.
+void TPlanningMoteur::CopierPlaceEtAspectOF(const TUnOF& Source, TUnOF& Dest) {
+  Dest.CleOF = Source.CleOF;
+  Dest.SetDebutOF(Source.DebutOF());
+  Dest.SetDebutProduction(Source.DebutProduction());
+  Dest.SetFinProduction(Source.FinProduction());
+  Dest.SetFinOF(Source.FinOF());
+  Dest.SetQuantite(Source.Quantite());
+  Dest.DureePreparation = Source.DureePreparation;
+  Dest.DureeFinalisation = Source.DureeFinalisation;
+  Dest.CadenceOF = Source.CadenceOF;
+  Dest.TypeFrequenceOF = Source.TypeFrequenceOF;
+  Dest.NbLignesSup = Source.NbLignesSup;
+  Dest.DateAuPlusTard = Source.DateAuPlusTard;
+  Dest.DateAuPlusTot = Source.DateAuPlusTot;
+  Dest.Couleur2 = Source.Couleur2;
+  Dest.Couleur1 = Source.Couleur1;
+  Dest.NumeroOF = Source.NumeroOF;
+  Dest.RefProduit = Source.RefProduit;
+}
+
 void TPlanningMoteur::CopierOF(const TUnOF* Source, TUnOF*& Dest) {
   if (!Source) return;
   if (!Dest) Dest = CreerOF();
-  Dest->CleOF = Source->CleOF;
-  Dest->SetDebutOF(Source->DebutOF());
-  Dest->SetDebutProduction(Source->DebutProduction());
-  Dest->SetFinProduction(Source->FinProduction());
-  Dest->SetFinOF(Source->FinOF());
-  Dest->SetQuantite(Source->Quantite());
-  Dest->DureePreparation = Source->DureePreparation;
-  Dest->DureeFinalisation = Source->DureeFinalisation;
-  Dest->CadenceOF = Source->CadenceOF;
-  Dest->TypeFrequenceOF = Source->TypeFrequenceOF;
-  Dest->NbLignesSup = Source->NbLignesSup;
-  Dest->DateAuPlusTard = Source->DateAuPlusTard;
-  Dest->DateAuPlusTot = Source->DateAuPlusTot;
-  Dest->Couleur2 = Source->Couleur2;
-  Dest->Couleur1 = Source->Couleur1;
-  Dest->NumeroOF = Source->NumeroOF;
-  Dest->RefProduit = Source->RefProduit;
+  CopierPlaceEtAspectOF(*Source, *Dest);
   Dest->PlanifLigne = Source->PlanifLigne;
   Dest->NumeroOperation = Source->NumeroOperation;
   Dest->CodeProduit = Source->CodeProduit;

@@ -80,6 +80,9 @@ class TPlanningMoteur {
   virtual TUnOF* CreerOF();
   virtual TUnOFVirtuel* CreerOFVirtuel();
   virtual void CopierOF(const TUnOF* Source, TUnOF*& Dest);
+  // The dates, quantity, phases, rate, limits, colours and texts of an order: what every
+  // variant of CopierOF copies.
+  static void CopierPlaceEtAspectOF(const TUnOF& Source, TUnOF& Dest);
 
   // ---- Properties -------------------------------------------------------------------------
   TTypeCadence TypeCadence() const { return FTypeCadence; }
