@@ -18,6 +18,7 @@
 #include "dbplanning/formattente.h"
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formplanningmodifie.h"
 #include "dbplanning/formtoolbar.h"
 #include "fb/requete.h"
 #include "forms/fenetres.h"
@@ -280,6 +281,44 @@ TEST_F(FormPlanningTest, FermerAvecDesModificationsEstRefuse) {
   EXPECT_FALSE(FormPlanning->PeutFermer());
   EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention),
             QStringList{"Cliquez sur un des boutons \"Valider\" ou \"Annuler\" du haut de l'écran"});
+}
+
+TEST_F(FormPlanningTest, UnPlanEnregistreAilleursRechargeSansModificationsEtSeulementBipeAvec) {
+  ExecuterAilleurs({"UPDATE SP_POSTE SET LIB_POSTE = 'Renommée ailleurs' WHERE N_POSTE = (SELECT MIN(N_POSTE) FROM SP_POSTE)"});
+  const int code = Planning()->CodeLigneIndex(0);
+  FDm->OnRechargerPlanning();
+  ASSERT_NE(FormPlanningModifie, nullptr);
+  EXPECT_TRUE(FormPlanningModifie->isVisible());
+  EXPECT_EQ(FReponses.NbBips(), 1);
+  QString nom;
+  Planning()->LibelleLigne(code, nom);
+  EXPECT_EQ(nom, QStringLiteral("Renommée ailleurs"));
+  // The notice goes away by itself.
+  EXPECT_TRUE(QTest::qWaitFor([] { return FormPlanningModifie == nullptr; }, 5000));
+
+  Modifier();
+  EXPECT_TRUE(FDm->OnPlanningModifie());
+  ExecuterAilleurs({"UPDATE SP_POSTE SET LIB_POSTE = 'Encore' WHERE N_POSTE = (SELECT MIN(N_POSTE) FROM SP_POSTE)"});
+  FDm->OnRechargerPlanning();
+  EXPECT_EQ(FormPlanningModifie, nullptr);
+  EXPECT_EQ(FReponses.NbBips(), 2);
+  EXPECT_TRUE(FormPlanning->PlanningModifie()) << "the planner's changes are kept";
+}
+
+TEST_F(FormPlanningTest, LeRechargementAutomatiqueRechargeToutPuisSuitFreqRefreshEnLectureSeule) {
+  EcritEntier(QStringLiteral("Init"), QStringLiteral("FreqRefresh"), 5000);
+  FormPlanning->OuvrirPlanning();
+  const int cle = OFEnAttente()->CleOF;
+  ExecuterAilleurs({QStringLiteral("UPDATE SP_OF SET N_OF = 'RELU-AUTO' WHERE C_OF = %1").arg(cle)});
+  // Entering the mode reloads everything at once.
+  FormPlanning->ChargementAutomatique(true);
+  EXPECT_EQ(Planning()->ChercherOF(cle)->GetOFReel()->NumeroOF, QStringLiteral("RELU-AUTO"));
+  EXPECT_TRUE(Planning()->LectureSeule());
+  EXPECT_TRUE(FormPlanning->ChargementAutomatiqueActif());
+  EXPECT_EQ(FormPlanning->TimerRaffraichissement->interval(), 5000);
+  FormPlanning->ChargementAutomatique(false);
+  EXPECT_FALSE(Planning()->LectureSeule());
+  EXPECT_FALSE(FormPlanning->ChargementAutomatiqueActif());
 }
 
 // ---- Context menu ---------------------------------------------------------------------------
