@@ -83,15 +83,6 @@ void LireEntree(const QString& chEntree, int iLongueurMax, int& iTag, QString& c
   chLibelle = chEntree.mid(egal + 1).left(iLongueurMax);
 }
 
-// The hourglass while a step runs, restored however it ends.
-class TSablier {
- public:
-  TSablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TSablier() { QApplication::restoreOverrideCursor(); }
-  TSablier(const TSablier&) = delete;
-  TSablier& operator=(const TSablier&) = delete;
-};
-
 void MettreModeBarre(TFormBase* xFiche, TGestionCouleurBarre mode) {
   if (xFiche) xFiche->SetGestionCouleurBarre(mode);
 }
@@ -625,8 +616,8 @@ void TFormToolBar::ActAnnulerExecute() {
   if (FormPlanning) FormPlanning->AnnulerPlanning();
 }
 
+// The planning window runs the whole validation under its hourglass.
 void TFormToolBar::ActValiderExecute() {
-  TSablier sablier;
   if (FormPlanning) FormPlanning->ValiderPlanning();
 }
 

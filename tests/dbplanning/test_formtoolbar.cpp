@@ -312,12 +312,13 @@ TEST_F(ToolBar, DispositionSurDeuxOuTroisRangees) {
                                    FBarre->ToolOutil, FBarre->ToolSortie};
   for (QToolBar* a : outils) {
     EXPECT_TRUE(FBarre->rect().contains(a->geometry())) << a->objectName().toStdString();
-    for (QToolBar* b : outils)
-      if (a != b)
-        EXPECT_FALSE(a->geometry().intersects(b->geometry()))
+    for (QToolBar* b : outils) {
+      if (a == b) continue;
+      EXPECT_FALSE(a->geometry().intersects(b->geometry()))
             << a->objectName().toStdString() << " " << a->x() << "," << a->y() << " " << a->width()
             << "x" << a->height() << " / " << b->objectName().toStdString() << " " << b->x() << ","
             << b->y() << " " << b->width() << "x" << b->height();
+    }
   }
   FBarre->hide();
   EXPECT_EQ(LitEntier(QStringLiteral("Init"), QStringLiteral("PositionOutil"), 0), 1);
