@@ -317,9 +317,11 @@ bool TFormPlanning::PlanningModifie() const { return DBPlanning1->ModifPlanning(
 
 // ---- Leaving the planning -----------------------------------------------------------------------
 
-void TFormPlanning::AnnulerDerniereAction() {
-  if (DBPlanning1->PeutAnnuler())
-    DBPlanning1->AnnulerDerniereModif();
+void TFormPlanning::AnnulerDerniereAction() { AnnulerDerniereActionSur(DBPlanning1); }
+
+void TFormPlanning::AnnulerDerniereActionSur(TPlanning* xPlanning) {
+  if (xPlanning && xPlanning->PeutAnnuler())
+    xPlanning->AnnulerDerniereModif();
   else
     MsgAttention(QStringLiteral("Rien à annuler"));
 }

@@ -109,6 +109,9 @@ class TFormPlanning : public TFormBase {
   void ChoixOFSoldeSupprime(bool Value);
   // Undo of the last planning action; "Rien à annuler" when there is none.
   void AnnulerDerniereAction();
+  // Undoes the last group of moves of a chart, or says there is nothing to undo: the one rule
+  // behind the window's and the toolbar's undo.
+  static void AnnulerDerniereActionSur(TPlanning* xPlanning);
   // Leaving by validating: the confirmation when there are changes, the save, the
   // post-planning step, the window closed on "Oui, + fermer" only if all of it succeeded.
   TIssueValidation ValiderPlanning();

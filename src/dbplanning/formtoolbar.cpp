@@ -573,13 +573,7 @@ void TFormToolBar::EcrireReglages() {
 
 // ---- Actions ----------------------------------------------------------------------------------
 
-void TFormToolBar::ActAnnulerActionExecute() {
-  TPlanning* planning = Planning();
-  if (planning && planning->PeutAnnuler())
-    planning->AnnulerDerniereModif();
-  else
-    MsgAttention(QStringLiteral("Rien à annuler"));
-}
+void TFormToolBar::ActAnnulerActionExecute() { TFormPlanning::AnnulerDerniereActionSur(Planning()); }
 
 void TFormToolBar::ActRetasserExecute() {
   TPlanning* planning = Planning();
