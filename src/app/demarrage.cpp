@@ -70,8 +70,8 @@ void PrepareCapture(const QString& chFichier) {
   auto* minuterie = new QTimer(qApp);
   minuterie->setInterval(250);
   QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, chFichier] {
-    if (!FormPlanning || !FormPlanning->isVisible() || !FormAttente || !FormAttente->isVisible() ||
-        !FormToolBar || !FormToolBar->isVisible())
+    if (FormPatienter || !FormPlanning || !FormPlanning->isVisible() || !FormAttente ||
+        !FormAttente->isVisible() || !FormToolBar || !FormToolBar->isVisible())
       return;
     minuterie->stop();
     minuterie->deleteLater();

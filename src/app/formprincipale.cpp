@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -62,7 +63,7 @@ QAction* NouvelleAction(QObject* xProprietaire, const char* nom, const QString& 
   return a;
 }
 
-QIcon IconeBouton(const QString& chNom) {
+QIcon IconeApp(const QString& chNom) {
   InitialiseRessourcesApp();
   QIcon icone;
   icone.addFile(QStringLiteral(":/app/%1.svg").arg(chNom),
@@ -175,12 +176,12 @@ void TFormPrincipale::InscritLiensPlanning() {
 void TFormPrincipale::CreeActions() {
   ActQuitter = NouvelleAction(this, "ActQuitter", QStringLiteral("&Quitter"),
                               QStringLiteral("Quitter le logiciel"));
-  ActQuitter->setIcon(IconeBouton(QStringLiteral("QUITTER")));
+  ActQuitter->setIcon(IconeApp(QStringLiteral("QUITTER")));
   connect(ActQuitter, &QAction::triggered, this, &QWidget::close);
 
   ActPlanPlanning = NouvelleAction(this, "ActPlanPlanning", QStringLiteral("&Afficher le planning"),
                                    QStringLiteral("Affichage du planning"));
-  ActPlanPlanning->setIcon(IconeBouton(QStringLiteral("PLANNING")));
+  ActPlanPlanning->setIcon(IconeApp(QStringLiteral("PLANNING")));
   connect(ActPlanPlanning, &QAction::triggered, this, &TFormPrincipale::ActPlanPlanningExecute);
 
   ActOutilCalculatrice = NouvelleAction(this, "ActOutilCalculatrice", QStringLiteral("&Calculatrice"),
@@ -189,7 +190,7 @@ void TFormPrincipale::CreeActions() {
 
   ActAideAbout = NouvelleAction(this, "ActAideAbout", QStringLiteral("&A propos ..."),
                                 QStringLiteral("A propos du logiciel"));
-  ActAideAbout->setIcon(IconeBouton(QStringLiteral("APROPOS")));
+  ActAideAbout->setIcon(IconeApp(QStringLiteral("APROPOS")));
   connect(ActAideAbout, &QAction::triggered, this, [this] { AfficheFicheModale(FormAPropos, this); });
 
   ActConfModePlannif = NouvelleAction(
@@ -298,7 +299,10 @@ void TFormPrincipale::CreeBandeau() {
     }
     ToolBar->addAction(a);
     if (auto* b = qobject_cast<QToolButton*>(ToolBar->widgetForAction(a))) {
-      b->setFixedSize(LargeurBouton, HauteurBouton);
+      // A caption wider than the button under this system's font widens it rather than
+      // being cut.
+      const int iTexte = b->fontMetrics().horizontalAdvance(a->iconText()) + 12;
+      b->setFixedSize(std::max(LargeurBouton, iTexte), HauteurBouton);
       b->setAutoRaise(true);
     }
   }
@@ -341,8 +345,8 @@ bool TFormPrincipale::eventFilter(QObject* xObjet, QEvent* e) {
   if (xObjet == PanelAbout && e->type() == QEvent::Resize) {
     // The picture fills the panel.
     Image1->setGeometry(PanelAbout->rect());
-    const QSize taille = PanelAbout->size() - QSize(6, 6);
-    if (taille.isValid()) Image1->setPixmap(ImageLogo(taille, devicePixelRatio()));
+    const QSize taille = PanelAbout->size() - QSize(8, 8);
+    if (taille.isValid()) Image1->setPixmap(IconeApp(QStringLiteral("EMBLEME")).pixmap(taille, devicePixelRatio()));
   } else if (xObjet == Image1 && e->type() == QEvent::MouseButtonPress) {
     if (static_cast<QMouseEvent*>(e)->modifiers() & Qt::ControlModifier) {
       MsgAttention(DiagnosticTransactions());
@@ -531,8 +535,11 @@ void TFormPrincipale::customEvent(QEvent* e) {
 void TFormPrincipale::closeEvent(QCloseEvent* e) {
   if (FFermetureForcee || QuitterConfirme()) {
     e->accept();
-    // The application ends with this window, even when a forced close left others open.
-    QCoreApplication::quit();
+    // The application ends with this window, even when a forced close left others open:
+    // exit, not quit, which would ask every window again and stop at the first refusal
+    // (the planning over unsaved changes). Outside any loop, exit would only stop the next
+    // one before it starts.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
     return;
   }
   e->ignore();
@@ -552,7 +559,7 @@ bool TFormPrincipale::FermeLesAutresFenetres() {
     if (w != this && w->isVisible()) fenetres.prepend(w);
   for (const QPointer<QWidget>& w : fenetres) {
     if (!FermetureEnCours()) break;
-    if (w && w->isVisible() && !w->close() && w == FormPlanning) SetFermetureEnCours(false);
+    if (w && w->isVisible()) w->close();
   }
   const bool bToutesFermees = FermetureEnCours();
   SetFermetureEnCours(false);

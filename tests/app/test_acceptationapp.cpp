@@ -46,7 +46,15 @@ class AcceptationApp : public Dm5Test {
           for (QPushButton* b : w->findChildren<QPushButton*>())
             if (b->isVisible() && b->text() == chTexte) bouton = b;
         return bouton != nullptr;
-      }, 5000)) << chTexte.toStdString();
+      }, 5000)) << chTexte.toStdString() << [] {
+        QStringList l;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          if (w->isVisible()) {
+            l << QString::fromLatin1(w->metaObject()->className());
+            for (QPushButton* b : w->findChildren<QPushButton*>()) l << "  " + b->text();
+          }
+        return l.join('\n').toStdString();
+      }();
       if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
     });
   }
@@ -175,6 +183,16 @@ class AcceptationApp : public Dm5Test {
     EXPECT_FALSE(FormPlanning->isVisible());
   }
 
+  // The program's start-up on a new machine, the message loop replaced by the test's.
+  int Demarre(const std::function<int()>& boucle) {
+    FBase = Chemin(QStringLiteral("programme/Dorvanel.gdb"));
+    TDemarrage demarrage({QStringLiteral("vestrelle"), QStringLiteral("/multi")});
+    demarrage.DossierProgramme = Chemin(QStringLiteral("programme"));
+    demarrage.CheminBaseDefaut = FBase;
+    demarrage.BoucleMessages = boucle;
+    return demarrage.Executer();
+  }
+
   QString FBase;
   int FLigneVisee = -1;
   TDateTime FDateDepot = 0;
@@ -182,17 +200,47 @@ class AcceptationApp : public Dm5Test {
 
 TEST_F(AcceptationApp, GlisserAnnulerGlisserValiderRouvrir) {
   // A new machine: the settings folder is empty and the database does not exist yet.
-  FBase = Chemin(QStringLiteral("programme/Dorvanel.gdb"));
-  TDemarrage demarrage({QStringLiteral("vestrelle"), QStringLiteral("/multi")});
-  demarrage.DossierProgramme = Chemin(QStringLiteral("programme"));
-  demarrage.CheminBaseDefaut = FBase;
-  demarrage.BoucleMessages = [this] {
-    Scenario();
-    return 0;
-  };
-  EXPECT_EQ(demarrage.Executer(), csNormal);
+  EXPECT_EQ(Demarre([this] {
+              Scenario();
+              return 0;
+            }),
+            csNormal);
   EXPECT_TRUE(QFile::exists(FBase));
   EXPECT_EQ(Reglages().LitTexte(QString(), QStringLiteral("Alias"), QString()), FBase);
+}
+
+// The backup announcement ends the application's loop without asking, even over a plan
+// with unsaved changes, whose windows refuse an ordinary close.
+TEST_F(AcceptationApp, SauvegardeFermeMemeAvecUnPlanModifie) {
+  bool bBoucleFinie = false;
+  EXPECT_EQ(Demarre([&] {
+              [&] {
+                ASSERT_TRUE(QTest::qWaitFor([] { return FormPatienter == nullptr; }, 10000));
+                ASSERT_TRUE(QTest::qWaitFor(&PlanningAffiche, 20000));
+                TUnOfZephon* of = OFEnAttente();
+                ASSERT_NE(of, nullptr);
+                Glisse(of);
+                ASSERT_TRUE(FormPlanning->PlanningModifie());
+                // An ordinary quit is refused by the planning, which says why.
+                CliqueQuandVisible(QStringLiteral("&Oui"));
+                QTest::mouseClick(Bouton(FormPrincipale->ActQuitter), Qt::LeftButton);
+                EXPECT_TRUE(FormPrincipale->isVisible());
+                EXPECT_TRUE(FormPlanning->isVisible());
+                EXPECT_TRUE(FormPlanning->PlanningModifie());
+                EXPECT_EQ(FReponses.Textes(),
+                          QStringList{"Cliquez sur un des boutons \"Valider\" ou \"Annuler\" du haut de l'écran"});
+                FReponses.Effacer();
+              }();
+              dm5->IBEventsEventAlert(QStringLiteral("SP_SAUVEGARDE"));
+              // Ended by the close, or by this guard after 10 s.
+              QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(1); });
+              bBoucleFinie = QApplication::exec() == 0;
+              return 0;
+            }),
+            csNormal);
+  EXPECT_TRUE(bBoucleFinie);
+  EXPECT_EQ(FormQuitter == nullptr || !FormQuitter->isVisible(), true);
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join('|').toStdString();
 }
 
 }  // namespace

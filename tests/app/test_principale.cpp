@@ -68,9 +68,13 @@ TEST_F(Principale, MenusDesEcransExistantsSeulement) {
   for (QAction* a : FormPrincipale->ToolBar->actions())
     if (!a->isSeparator()) boutons << a->text();
   EXPECT_EQ(boutons, (QStringList{"&Quitter", "&Afficher le planning", "&A propos ..."}));
-  for (QToolButton* b : FormPrincipale->ToolBar->findChildren<QToolButton*>())
-    if (b->defaultAction() && !b->defaultAction()->isSeparator())
-      EXPECT_EQ(b->size(), QSize(TFormPrincipale::LargeurBouton, TFormPrincipale::HauteurBouton));
+  // 103 x 62, wider only where this system's font would cut the caption.
+  for (QToolButton* b : FormPrincipale->ToolBar->findChildren<QToolButton*>()) {
+    if (!b->defaultAction() || b->defaultAction()->isSeparator()) continue;
+    EXPECT_EQ(b->height(), TFormPrincipale::HauteurBouton);
+    EXPECT_GE(b->width(), TFormPrincipale::LargeurBouton);
+    EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width() - 8) << b->text().toStdString();
+  }
 
   // The mode comes from the setting: both entries greyed once it is applied.
   const QMap<QString, bool> fichier = EntreesOuvertes(FormPrincipale->MnuFichier);
