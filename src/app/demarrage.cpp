@@ -231,6 +231,11 @@ void TDemarrage::LibereTout() {
   // transactions stand on the module's connection), then the module while the main window
   // it tells about still exists, then the other windows.
   delete FormPatienter;
+  // A close that did not go through the planning (the backup announcement) has left its
+  // windows open: their places are kept as a close would have kept them.
+  for (TFormBase* f : {static_cast<TFormBase*>(FormToolBar), static_cast<TFormBase*>(FormAttente),
+                       static_cast<TFormBase*>(FormPlanning)})
+    if (f && f->isVisible()) f->SauveEmplacement();
   Libere(FormToolBar);
   Libere(FormAttente);
   Libere(FormPlanning);
