@@ -267,8 +267,10 @@ void TFormToolBar::CreerMenus() {
 QToolButton* TFormToolBar::AjouterBouton(QToolBar* xOutil, const QString& chNom, QAction* xAction) {
   auto* b = new QToolButton(xOutil);
   b->setObjectName(chNom);
+  // The picture belongs to the action: a button takes its picture again from its action each
+  // time the action changes (enabled, checked), and would show the caption without it.
+  xAction->setIcon(Glyphe(chNom.toUpper()));
   b->setDefaultAction(xAction);
-  b->setIcon(Glyphe(chNom.toUpper()));
   b->setIconSize(QSize(kTailleImage, kTailleImage));
   b->setAutoRaise(true);
   b->setFixedSize(kLargeurBouton, kHauteurBouton);
