@@ -90,7 +90,7 @@ class TDBPlanning : public TPlanning {
   void ChargerOFs(int iCleOF);
   void RechargerOFs(bool Complet);
 
-  // ---- Virtual operations, in the order the design gives them -----------------------------
+  // ---- Virtual operations of the chart that the database planning overrides --------
   virtual void AvantChargementOFs() {}
   virtual void ChargerUneLigne();
   virtual void ApresChargementLignes() {}

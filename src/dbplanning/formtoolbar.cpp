@@ -429,7 +429,7 @@ void TFormToolBar::PositionnerOutils(bool bTroisRangees) {
                                                           {ToolZoom, ToolSortie}}
                     : std::vector<std::vector<QToolBar*>>{{ToolRecherche, ToolZoom, ToolAffichage},
                                                           {ToolOutil, ToolPrint, ToolSortie}};
-  // The style's tool bar margins may make a row taller than the design's.
+  // The style's tool bar margins may make a row taller than its nominal 32 pixels.
   int hauteurRangee = kHauteurRangee;
   for (const auto& rangee : rangees)
     for (QToolBar* t : rangee) hauteurRangee = std::max(hauteurRangee, t->height());

@@ -243,7 +243,7 @@ void TDBGestion2::Disposer() {
       b->setVisible(true);
       x += d;
     } else {
-      // Out of sight below the bar, as the design keeps hidden buttons.
+      // Hidden buttons wait out of sight below the bar.
       b->move(b->x(), height());
       b->setVisible(false);
     }
