@@ -17,6 +17,7 @@
 #include "app/formprincipale.h"
 #include "app/formquitter.h"
 #include "appli.h"
+#include "planningaffiche.h"
 #include "data/dm5.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formattente.h"
@@ -57,21 +58,6 @@ class AcceptationApp : public Dm5Test {
       }();
       if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
     });
-  }
-
-  static TDBPlanningZephon* Planning() { return FormPlanning->DBPlanning1; }
-  static bool PlanningAffiche() {
-    return FormPlanning && FormPlanning->isVisible() && Planning()->Active() && FormAttente &&
-           FormAttente->isVisible() && FormToolBar && FormToolBar->isVisible();
-  }
-
-  // A waiting order of the demonstration, as the list shows it.
-  static TUnOfZephon* OFEnAttente() {
-    for (TBaseOF* item : Planning()->ListeOF().Attente()) {
-      auto* of = dynamic_cast<TUnOfZephon*>(item->GetOFReel());
-      if (of && !of->EstEssai && of->EtatOF == eoPasPlannifie) return of;
-    }
-    return nullptr;
   }
 
   // Presses on the order in the waiting list and lets it go over the first line, a day

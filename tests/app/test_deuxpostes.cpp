@@ -17,6 +17,7 @@
 #include "app/formpatienter.h"
 #include "app/formprincipale.h"
 #include "appli.h"
+#include "planningaffiche.h"
 #include "base/datetime.h"
 #include "data/dm5.h"
 #include "dbplanning/dbplanningzephon.h"
@@ -67,18 +68,6 @@ class DeuxPostes : public Dm5Test {
 
   QStringList Params() const { return ConnexionBase::ParametresConnexion("password=" + FMotDePasse); }
 
-  static TDBPlanningZephon* Planning() { return FormPlanning->DBPlanning1; }
-  static bool PlanningAffiche() {
-    return FormPlanning && FormPlanning->isVisible() && Planning()->Active() && FormAttente &&
-           FormAttente->isVisible() && FormToolBar && FormToolBar->isVisible();
-  }
-  static TUnOfZephon* OFEnAttente() {
-    for (TBaseOF* item : Planning()->ListeOF().Attente()) {
-      auto* of = dynamic_cast<TUnOfZephon*>(item->GetOFReel());
-      if (of && !of->EstEssai && of->EtatOF == eoPasPlannifie) return of;
-    }
-    return nullptr;
-  }
   static TUnOF* OFAffiche(int cle) {
     TBaseOF* item = Planning()->ListeOF().ChercherOF(cle);
     return item ? item->GetOFReel() : nullptr;

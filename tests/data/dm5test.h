@@ -20,6 +20,7 @@
 #include "fb/requete.h"
 #include "fb/transaction.h"
 #include "reglagestemporaires.h"
+#include "../fb/sqltest.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -103,29 +104,8 @@ class Dm5Test : public TReglagesTemporaires {
   }
 
   // First column of the first row, read in a transaction of its own.
-  static QVariant Valeur(TConnexion& cnx, const QString& sql) {
-    TTransaction t;
-    t.SetDefaultDatabase(&cnx);
-    TRequete q;
-    q.SetDatabase(&cnx);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.Open();
-    const QVariant v = q.Fields(0).Value();
-    q.Close();
-    t.Commit();
-    return v;
-  }
-  static void Executer(TConnexion& cnx, const QString& sql) {
-    TTransaction t;
-    t.SetDefaultDatabase(&cnx);
-    TRequete q;
-    q.SetDatabase(&cnx);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.ExecSQL();
-    t.Commit();
-  }
+  static QVariant Valeur(TConnexion& cnx, const QString& sql) { return ValeurSql(cnx, sql); }
+  static void Executer(TConnexion& cnx, const QString& sql) { ExecuterSql(cnx, sql); }
 
   TReponseurScripte FReponses;
 };

@@ -11,6 +11,7 @@
 #include "fb/procedurestockee.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
+#include "../fb/sqltest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,19 +63,7 @@ void Executer(TConnexion& cnx, const QStringList& sqls, bool bValider = true) {
   bValider ? t.Commit() : t.Rollback();
 }
 
-QVariant Valeur(TConnexion& cnx, const QString& sql) {
-  TTransaction t;
-  t.SetDefaultDatabase(&cnx);
-  TRequete q;
-  q.SetDatabase(&cnx);
-  q.SetTransaction(&t);
-  q.SetSQL(sql);
-  q.Open();
-  const QVariant v = q.Fields(0).Value();
-  q.Close();
-  t.Commit();
-  return v;
-}
+QVariant Valeur(TConnexion& cnx, const QString& sql) { return ValeurSql(cnx, sql); }
 
 }  // namespace
 

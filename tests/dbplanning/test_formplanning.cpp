@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "../data/reglagestemporaires.h"
+#include "../fb/sqltest.h"
 #include "basedbplanning.h"
 #include "base/reponseurscripte.h"
 #include "data/connexionbase.h"
@@ -155,16 +156,7 @@ class FormPlanningTest : public TReglagesTemporaires {
     cnx.SetDatabaseName(FChemin);
     cnx.SetParams(ParamsDemo());
     cnx.Open();
-    for (const QString& sql : sqls) {
-      TTransaction t;
-      t.SetDefaultDatabase(&cnx);
-      TRequete q;
-      q.SetDatabase(&cnx);
-      q.SetTransaction(&t);
-      q.SetSQL(sql);
-      q.ExecSQL();
-      t.Commit();
-    }
+    for (const QString& sql : sqls) ExecuterSql(cnx, sql);
     cnx.Close();
   }
   // Every change of SP_OF fails from now on, as a broken trigger or a lost right would.

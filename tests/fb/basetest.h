@@ -5,6 +5,7 @@
 #include "fb/erreurbase.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
+#include "sqltest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -77,19 +78,7 @@ class BaseTest : public ::testing::Test {
   void Sql(const QStringList& sqls) { Executer(FCnx, sqls); }
 
   // Value of the first column of the first row.
-  QVariant Valeur(const QString& sql) {
-    TTransaction t;
-    t.SetDefaultDatabase(&FCnx);
-    TRequete q;
-    q.SetDatabase(&FCnx);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.Open();
-    QVariant v = q.Fields(0).Value();
-    q.Close();
-    t.Commit();
-    return v;
-  }
+  QVariant Valeur(const QString& sql) { return ValeurSql(FCnx, sql); }
 
   QTemporaryDir FDir;
   QString FChemin;
