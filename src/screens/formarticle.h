@@ -1,0 +1,14 @@
+#pragma once
+// The articles screen: the articles that orders produce, each with its client and its
+// responsible person.
+
+class QWidget;
+class TFormArticle;
+
+// The screen while it is open (cleared when it closes and frees itself).
+extern TFormArticle* FormArticle;
+
+// Shows the articles screen, creating it when needed. With an article key (iArticle > 0)
+// the screen moves to that article and shows it on its page "Modification"; an unknown key
+// leaves it on its list.
+void OuvreFormArticle(int iArticle = 0, QWidget* xProprietaire = nullptr);
