@@ -1,0 +1,240 @@
+#include "screens/formgestion.h"
+
+#include <QCloseEvent>
+#include <QHideEvent>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "base/messages.h"
+#include "controls/pagectrlplus.h"
+#include "data/dm5.h"
+#include "data/outilsjeux.h"
+#include "fb/champ.h"
+#include "fb/erreurbase.h"
+#include "fb/jeumodifiable.h"
+#include "fb/requete.h"
+#include "fb/sourcedonnees.h"
+#include "fb/transaction.h"
+#include "forms/cadreboutons.h"
+#include "forms/dbgridplus.h"
+#include "forms/fenetres.h"
+#include "forms/outilsgestion.h"
+
+TLiensEcrans& LiensEcrans() {
+  static TLiensEcrans liens;
+  return liens;
+}
+
+void RafraichirPlanningCalendrier() {
+  const TLiensEcrans& liens = LiensEcrans();
+  if (!liens.EstPlanningVisible()) return;
+  if (liens.PlanningModifie && liens.PlanningModifie())
+    MsgAttention(QStringLiteral("Fermez et ré-ouvrez le planning pour prendre en compte le nouveau calendrier."));
+  else if (liens.RechargerPlanning)
+    liens.RechargerPlanning();
+}
+
+TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
+  SetLibereALaFermeture(true);
+
+  IBTrans = new TTransaction(this);
+  IBTrans->setObjectName(QStringLiteral("IBTrans"));
+  IBTrans->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+  Jeu = new TJeuModifiable(this);
+  if (dm5) {
+    IBTrans->SetDefaultDatabase(dm5->DBOrdo);
+    Jeu->SetDatabase(dm5->DBOrdo);
+  }
+  Jeu->SetTransaction(IBTrans);
+  Source = new TSourceDonnees(this);
+  Source->SetDataSet(Jeu);
+
+  auto* disposition = new QVBoxLayout(this);
+  disposition->setContentsMargins(0, 0, 0, 0);
+  disposition->setSpacing(2);
+  BandeHaut = new QWidget(this);
+  auto* bande = new QHBoxLayout(BandeHaut);
+  bande->setContentsMargins(0, 0, 0, 0);
+  DBGestion = new TDBGestion2(BandeHaut);
+  DBGestion->setObjectName(QStringLiteral("DBGestion"));
+  DBGestion->SetActionsPossibles(apToutes);
+  DBGestion->SetTouchesVisibles(tvToutes);
+  DBGestion->SetCleRecherche(true);
+  DBGestion->SetTousGriserSiModif(false);
+  DBGestion->SetAppliquer(true);
+  bande->addWidget(DBGestion);
+  bande->addStretch(1);
+  disposition->addWidget(BandeHaut);
+
+  PageCtrl = new TPageCtrlPlus(this);
+  PageCtrl->setObjectName(QStringLiteral("PageCtrl"));
+  Grille = new TDBGridPlus;
+  Grille->setObjectName(QStringLiteral("DBGrid"));
+  Grille->SetDataSource(Source);
+  PageCtrl->addTab(Grille, QStringLiteral("Liste"));
+  PageModif = new QWidget;
+  PageModif->setObjectName(QStringLiteral("TabModif"));
+  PageCtrl->addTab(PageModif, QStringLiteral("Modification"));
+  disposition->addWidget(PageCtrl, 1);
+
+  Cadre = new TCadre2Btn(this);
+  disposition->addWidget(Cadre);
+  connect(Cadre->BtnFermer(), &QPushButton::clicked, this, &QWidget::close);
+  // A double click on a row opens it on the edit page.
+  connect(Grille, &QAbstractItemView::doubleClicked, this, [this] { ChoisitPage(pgModification); });
+
+  BrancheBarre();
+  OnShow = [this](QObject*) { Affichage(); };
+  OnActivate = [this](QObject*) { Activation(); };
+  OnIBEventAlert = [this](QObject* Sender, const QString& chEvenement) { SurIBEventAlert(Sender, chEvenement); };
+}
+
+TFormGestion::~TFormGestion() {
+  OnIBEventAlert = nullptr;
+  // A layout never applied is the design's: nothing worth keeping.
+  if (FColonnesRestaurees) SauveColonnes(this, Grille);
+  DBGestion->SetDataSet(nullptr);
+}
+
+void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCle) {
+  FTable = chTable;
+  FChampCle = chChampCle;
+}
+
+void TFormGestion::AjouteListe(TRequete* xListe, const QString& chTable) {
+  if (dm5 && !xListe->Database()) xListe->SetDatabase(dm5->DBOrdo);
+  xListe->SetTransaction(IBTrans);
+  FListes.append({xListe, chTable});
+}
+
+void TFormGestion::BrancheBarre() {
+  TDBGestion2& b = *DBGestion;
+  b.AvantMAJ = [this](QObject*, TTypeAppliquer) { FEcriturePropre = true; };
+  b.AvantModifOuAjout = [this](QObject*, bool&) { ChoisitPage(pgModification); };
+  b.AvantValidation = [this](QObject*, bool& bResult) {
+    bResult = ValidationPermise();
+    // Duplication is an add too: the copy gets a key of its own.
+    if (bResult && DBGestion->Etat() == teAjout) NouvelleCle(FTable, &Jeu->FieldByName(FChampCle));
+  };
+  b.AvantSuppression = [this](QObject*, bool& bResult) {
+    bResult = SuppressionPermise();
+    if (!bResult) return;
+    const QString question = QuestionSuppression();
+    if (!question.isEmpty()) bResult = MsgConfirmation(question);
+    if (bResult) FCleSupprimee = Jeu->FieldByName(FChampCle).AsInteger();
+  };
+  b.MemoChampsDuplication = [this](QObject*) {
+    QList<TChamp*> champs;
+    for (const QString& nom : FChampsDuplication) champs << &Jeu->FieldByName(nom);
+    MemoriseChamps(champs);
+  };
+  b.RestaureChampsDuplication = [this](QObject*) {
+    QList<TChamp*> champs;
+    for (const QString& nom : FChampsDuplication) champs << &Jeu->FieldByName(nom);
+    RestaureChamps(champs);
+    ApresDuplication();
+  };
+  b.OnClickAjouter = [this](QObject*) { SurNouveau(); };
+  b.OnClickValider = [this](QObject*) {
+    ApresValidation(Jeu->FieldByName(FChampCle).AsInteger());
+    DBGestion->OnClickAnnuler(DBGestion);
+  };
+  b.OnClickSupprimer = [this](QObject*) {
+    ApresSuppression(FCleSupprimee);
+    DBGestion->OnClickAnnuler(DBGestion);
+  };
+  b.OnClickAnnuler = [this](QObject*) {
+    FCleSupprimee = -1;
+    SurAnnulation();
+  };
+  b.OnChangeEtat = [this](QObject*) {
+    ActiveCadre();
+    SurChangeEtat();
+  };
+  b.OnChangeElement = [this](QObject*) { SurChangeLigne(); };
+}
+
+void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }
+
+void TFormGestion::ActiveCadre() { Cadre->Active(!DBGestion->EnModification()); }
+
+bool TFormGestion::Positionne(int iCle) {
+  const bool bTrouve = DBGestion->Recherche(FChampCle, iCle, 0);
+  ChoisitPage(pgModification);
+  SurChangeLigne();
+  return bTrouve;
+}
+
+void TFormGestion::RestaureColonnes() {
+  if (FColonnesRestaurees) return;
+  FColonnesRestaurees = true;
+  ChargeColonnes(this, Grille);
+}
+
+void TFormGestion::showEvent(QShowEvent* e) {
+  RestaureColonnes();
+  TFormBase::showEvent(e);
+}
+
+void TFormGestion::Affichage() {
+  ChoisitPage(pgListe);
+  SurAffichage();
+}
+
+void TFormGestion::changeEvent(QEvent* e) {
+  const bool bActivation = e->type() == QEvent::ActivationChange && isActiveWindow();
+  TFormBase::changeEvent(e);
+  // What follows the opening block runs even when the block failed.
+  if (bActivation) SurActivation();
+}
+
+void TFormGestion::Activation() {
+  if (!IBTrans->InTransaction()) IBTrans->StartTransaction();
+  // Rights are not taken from under a row being edited: they apply at the next activation.
+  if (!DBGestion->EnModification()) {
+    DBGestion->SetLectureSeule(LiensEcrans().EstVerrouille());
+    if (!DBGestion->LectureSeule()) AppliqueDroits();
+  }
+  OuvreJeux();
+}
+
+void TFormGestion::AppliqueDroits() { DroitsSurGestion(DBGestion, FTable); }
+
+void TFormGestion::OuvreJeux() {
+  OuvreSiBesoin(Jeu, false);
+  for (const TListe& l : std::as_const(FListes))
+    if (l.Requete) OuvreSiBesoin(l.Requete, true);
+}
+
+void TFormGestion::hideEvent(QHideEvent* e) {
+  TFormBase::hideEvent(e);
+  // A minimised window stays as it is.
+  if (!e->spontaneous()) Masquage();
+}
+
+void TFormGestion::Masquage() {
+  EtapeProtegee(QStringLiteral("Hide"), [this] {
+    if (Jeu->EnEdition()) Jeu->Cancel();
+    if (Jeu->Active()) Jeu->Close();
+    for (const TListe& l : std::as_const(FListes))
+      if (l.Requete && l.Requete->Active()) l.Requete->Close();
+    if (IBTrans->InTransaction()) IBTrans->Commit();
+  });
+}
+
+bool TFormGestion::CloseQuery() {
+  if (DBGestion->EnModification()) return RefusFermeture(this);
+  return TFormBase::CloseQuery();
+}
+
+void TFormGestion::SurIBEventAlert(QObject*, const QString& chEvenement) {
+  EtapeProtegee(QStringLiteral("SurIBEventAlert"), [&] {
+    if (chEvenement == FTable && !FEcriturePropre && Jeu->Active()) RafraichitGestion(DBGestion, false);
+    for (const TListe& l : std::as_const(FListes))
+      if (chEvenement == l.Table && l.Requete && l.Requete->Active()) RouvreSurPremierChamp(l.Requete);
+    SurEvenement(chEvenement);
+  });
+  FEcriturePropre = false;
+}

@@ -1,0 +1,182 @@
+#pragma once
+// The frame every data screen shares: a base form with one record-management bar over its
+// main dataset, a list page holding the sortable grid and an edit page, the bottom frame
+// with "Imprimer" and "Fermer", and one transaction (read committed, record versions) for
+// the dataset, its lookup lists and its procedures.
+//
+// What every screen does the same way lives here once:
+//  - creation and destruction: the grid's column layout restored at the first showing and
+//    saved when the screen goes, the database-event handler hooked and unhooked;
+//  - showing: back on the list page; activation: transaction started, bar read-only in
+//    the main window's locked mode, rights of the screen's table applied, dataset and
+//    lookups opened when needed; hiding: everything closed, the transaction committed;
+//  - a close refused while a row is being edited;
+//  - database events: the event named after the screen's table refreshes the list (on the
+//    same row, never over an edit) unless this screen caused it by its own write; the
+//    event of a lookup's table reopens that lookup; every event clears the own-write flag;
+//  - the edit page selected before an edit and on a double click in the list;
+//  - at validation the screen's checks, then on an add the key drawn from the generator;
+//  - at deletion the screen's checks, then its question;
+//  - duplication of a fixed list of fields;
+//  - "Imprimer" and "Fermer" enabled exactly while nothing is being edited.
+// A screen gives its differences through the virtual hooks below.
+//
+// The screens sit below the planning window: what they need of it (is it visible, reload an
+// order on the chart, the chart's times of an order) and of the main window (locked mode)
+// reaches them through LiensEcrans(), which the application fills.
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "base/datetime.h"
+#include "forms/dbgestion2.h"
+#include "forms/formbase.h"
+
+class QWidget;
+class TCadre2Btn;
+class TChamp;
+class TDBGridPlus;
+class TJeuModifiable;
+class TPageCtrlPlus;
+class TRequete;
+class TSourceDonnees;
+class TTransaction;
+
+// An order's (or trial's) four planned times as the chart holds them.
+struct THeuresPlanning {
+  TDateTime Debut = 0;            // start of preparation
+  TDateTime DebutProduction = 0;
+  TDateTime FinProduction = 0;
+  TDateTime Fin = 0;
+};
+
+// What the data screens ask of the windows above them; each hook may be left empty (then:
+// not locked, planning hidden, nothing reloaded, nothing found).
+struct TLiensEcrans {
+  // The main window is in locked mode: the data screens are read-only.
+  std::function<bool()> ModeVerrouille;
+  // The planning window is visible.
+  std::function<bool()> PlanningVisible;
+  // Reloads one order or trial on the chart from the database (removes it when gone).
+  std::function<void(int iCle)> RechargerOF;
+  // The chart's planned times of the order or trial with this key; false when the chart does
+  // not hold it or holds it in the waiting list.
+  std::function<bool(int iCle, THeuresPlanning& heures)> HeuresPlanning;
+  // The plan shown holds changes not saved yet.
+  std::function<bool()> PlanningModifie;
+  // Reads the whole plan again (calendars included).
+  std::function<void()> RechargerPlanning;
+
+  bool EstVerrouille() const { return ModeVerrouille && ModeVerrouille(); }
+  bool EstPlanningVisible() const { return PlanningVisible && PlanningVisible(); }
+};
+TLiensEcrans& LiensEcrans();
+
+// After a calendar changed: a visible planning is read again, unless it holds unsaved
+// changes, which a reload would lose; then the user is told to reopen it.
+void RafraichirPlanningCalendrier();
+
+class TFormGestion : public TFormBase {
+  Q_OBJECT
+ public:
+  enum TPage { pgListe = 0, pgModification = 1 };
+
+  explicit TFormGestion(QWidget* xProprietaire = nullptr);
+  ~TFormGestion() override;
+
+  // Components (the screen's own controls go on PageModif).
+  TTransaction* IBTrans;
+  TJeuModifiable* Jeu;        // the main dataset
+  TSourceDonnees* Source;     // what the grid and the edit controls show
+  QWidget* BandeHaut;         // the strip of the bar: widgets added to its layout go right
+  TDBGestion2* DBGestion;
+  TPageCtrlPlus* PageCtrl;
+  TDBGridPlus* Grille;
+  QWidget* PageModif;
+  TCadre2Btn* Cadre;
+
+  // The relation whose rights, events and key generator the screen follows ("SP_OF").
+  const QString& Table() const { return FTable; }
+  // The key column of the main dataset ("C_OF").
+  const QString& ChampCle() const { return FChampCle; }
+
+  // Set just before the screen writes to the database, cleared by the next event.
+  bool EcriturePropre() const { return FEcriturePropre; }
+
+  // The screen reacts to one database event (the base form's OnIBEventAlert calls it).
+  void SurIBEventAlert(QObject* Sender, const QString& chEvenement);
+
+  // Moves to the row whose key is iCle, on the edit page (opening on one record).
+  bool Positionne(int iCle);
+
+  // Selects a page (tests and the opening helpers).
+  void ChoisitPage(TPage page);
+
+ protected:
+  // Called by the screen's constructor once its SQL and columns are set.
+  void DefinitTable(const QString& chTable, const QString& chChampCle);
+  // A lookup list opened with the screen, reopened on the event named chTable.
+  void AjouteListe(TRequete* xListe, const QString& chTable);
+  // The fields the duplication carries over, in order (never the key).
+  void DefinitChampsDuplication(const QStringList& champs) { FChampsDuplication = champs; }
+
+  // Hooks of the screens (defaults: accept, nothing to do).
+  // The screen's own checks before a post (messages shown by the screen); false refuses it.
+  virtual bool ValidationPermise() { return true; }
+  // The question asked before a deletion; empty: deletion without question.
+  virtual QString QuestionSuppression() const { return {}; }
+  // Checks before the question (a started order...); false refuses silently afterwards.
+  virtual bool SuppressionPermise() { return true; }
+  // A new row has been opened by "add" (not by duplication).
+  virtual void SurNouveau() {}
+  // After the duplicated fields were restored into the new row.
+  virtual void ApresDuplication() {}
+  // After a post or a deletion reached the database (iCle: the row's key).
+  virtual void ApresValidation(int iCle) {}
+  virtual void ApresSuppression(int iCle) {}
+  // The edit was cancelled (also after a post or deletion).
+  virtual void SurAnnulation() {}
+  // The bar's state changed / the current row changed.
+  virtual void SurChangeEtat() {}
+  virtual void SurChangeLigne() {}
+  // Events other than the table's and the lookups'.
+  virtual void SurEvenement(const QString& chEvenement) {}
+  // At every showing, after the list page was selected.
+  virtual void SurAffichage() {}
+  // At every activation, after the opening block (also after its error).
+  virtual void SurActivation() {}
+  // Steps of the activation: the rights applied to the bar (default: the rights on the
+  // table), then the datasets opened when needed (default: the main one, then the lookups).
+  virtual void AppliqueDroits();
+  virtual void OuvreJeux();
+
+  // Screens whose own posts are followed by a refresh of their own clear it.
+  void SetEcriturePropre(bool b) { FEcriturePropre = b; }
+
+  bool CloseQuery() override;
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  struct TListe {
+    QPointer<TRequete> Requete;
+    QString Table;
+  };
+  void BrancheBarre();
+  void Affichage();
+  void Activation();
+  void Masquage();
+  void ActiveCadre();
+  void RestaureColonnes();
+
+  QString FTable, FChampCle;
+  QList<TListe> FListes;
+  QStringList FChampsDuplication;
+  bool FEcriturePropre = false;
+  bool FColonnesRestaurees = false;
+  int FCleSupprimee = -1;
+};
