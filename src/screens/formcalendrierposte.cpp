@@ -1,0 +1,129 @@
+#include "screens/formcalendrierposte.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QToolButton>
+
+#include "base/erreur.h"
+#include "base/messages.h"
+#include "data/outilsjeux.h"
+#include "fb/jeumodifiable.h"
+#include "fb/transaction.h"
+#include "forms/cadreboutons.h"
+#include "forms/dbgridplus.h"
+#include "forms/fenetres.h"
+#include "forms/outilsgestion.h"
+
+TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString& chTitre,
+                                           QWidget* xProprietaire)
+    : TFormGestion(xProprietaire), FType(eType), FTitre(chTitre) {
+  // Two screens on one calendar wait for each other instead of failing on the lock.
+  IBTrans->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait")});
+  setWindowTitle(chTitre.trimmed());
+
+  FBtnCalendrierMachine = new QToolButton(BandeHaut);
+  FBtnCalendrierMachine->setObjectName(QStringLiteral("BtnCalendrierMachine"));
+  FBtnCalendrierMachine->setText(QStringLiteral("Copier"));
+  FBtnCalendrierMachine->setToolTip(QStringLiteral("Copier le calendrier d'une autre machine"));
+  if (auto* bande = qobject_cast<QHBoxLayout*>(BandeHaut->layout()))
+    bande->insertWidget(bande->indexOf(DBGestion) + 1, FBtnCalendrierMachine);
+  connect(FBtnCalendrierMachine, &QToolButton::clicked, this, [this] { BtnCalendrierMachineClick(); });
+
+  // The list is sorted by the database: a click on a title reloads the line in that order.
+  Grille->OnTitleClick = [this](TDBGridPlus*, int) {
+    EtapeProtegee(QStringLiteral("ChargePoste"), [this] { ChargePoste(); });
+  };
+}
+
+void TFormCalendrierPoste::OuvrePoste(int iPoste, const QString& chNomPoste) {
+  if (iPoste == 0) {
+    Bip();
+  } else {
+    FNumPoste = iPoste;
+    setWindowTitle(FTitre + QLatin1Char('"') + chNomPoste + QLatin1Char('"'));
+  }
+  ChargePoste();
+}
+
+void TFormCalendrierPoste::ChargePoste() {
+  QString chOrdre;
+  const int iColonne = Grille->ColonneTri();
+  if (iColonne != TDBGridPlus::AucuneColonne) {
+    chOrdre = Grille->ChampColonne(iColonne);
+    if (!Grille->TriCroissant()) chOrdre += QStringLiteral(" DESC");
+  }
+  TFiltre filtre;
+  filtre.AjouteValeur(QStringLiteral("N_POSTE=:N_POSTE"), QStringLiteral("N_POSTE"), FNumPoste);
+  Jeu->Close();
+  Jeu->SetSelectSQL(ComposeRequete(FSelection, filtre.Texte(), chOrdre, QString()));
+  filtre.FixeParametres(*Jeu);
+  if (!IBTrans->InTransaction()) IBTrans->StartTransaction();
+  Jeu->Open();
+}
+
+bool TFormCalendrierPoste::PostePermis() {
+  if (FNumPoste > 0) return true;
+  Bip();
+  return false;
+}
+
+void TFormCalendrierPoste::SuitTouches(const QList<QWidget*>& controles) {
+  for (QWidget* w : controles) w->installEventFilter(this);
+}
+
+bool TFormCalendrierPoste::eventFilter(QObject* xObjet, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && DBGestion->Etat() == teDeplacement) {
+    const int iTouche = static_cast<QKeyEvent*>(e)->key();
+    // Moving between controls or holding a modifier is not typing.
+    const bool bSaisie = iTouche != Qt::Key_Tab && iTouche != Qt::Key_Backtab &&
+                         iTouche != Qt::Key_Shift && iTouche != Qt::Key_Control &&
+                         iTouche != Qt::Key_Alt && iTouche != Qt::Key_Meta;
+    if (bSaisie && DBGestion->ModifPossible() && Jeu->Active() && !Jeu->IsEmpty()) {
+      try {
+        DBGestion->ClickBouton(ibModifier);
+      } catch (const EErreur&) {
+        // The bar has beeped; the key then does what it does in a control at rest.
+      }
+    }
+  }
+  return TFormGestion::eventFilter(xObjet, e);
+}
+
+bool TFormCalendrierPoste::AuMoinsLignes(int iNb) {
+  if (!Jeu->Active()) return false;
+  if (Jeu->RecordCount() < iNb && !Jeu->ToutLu()) Jeu->FetchMore(iNb - Jeu->RecordCount());
+  return Jeu->RecordCount() >= iNb;
+}
+
+void TFormCalendrierPoste::RafraichitPlanning() {
+  if (RafraichissementUtile()) RafraichirPlanningCalendrier();
+}
+
+void TFormCalendrierPoste::AppliqueDroits() {
+  // No table rights here: the screen's own rights decide.
+  AppliqueDroitsFiche(this, DBGestion, Cadre);
+}
+
+void TFormCalendrierPoste::SurAffichage() {
+  if (!IBTrans->InTransaction()) IBTrans->StartTransaction();
+}
+
+void TFormCalendrierPoste::SurActivation() { MajBoutonCopie(); }
+
+void TFormCalendrierPoste::SurChangeEtat() { MajBoutonCopie(); }
+
+void TFormCalendrierPoste::MajBoutonCopie() {
+  FBtnCalendrierMachine->setEnabled(!LiensEcrans().EstVerrouille() && !DBGestion->EnModification());
+}
+
+void TFormCalendrierPoste::ApresSuppression(int) {
+  // The chart must not go on planning over a slot that no longer exists.
+  RafraichitPlanning();
+}
+
+void TFormCalendrierPoste::BtnCalendrierMachineClick() {
+  if (!PostePermis()) return;
+  if (!DupliqueCalendrier(FType, FNumPoste, this)) return;
+  RafraichitGestion(DBGestion, true);
+  RafraichitPlanning();
+}
