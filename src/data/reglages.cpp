@@ -216,11 +216,18 @@ TReglages& Reglages() {
   return reglages;
 }
 
-TColor TexteVersCouleur(const QString& chTexte) {
+bool LitCouleur(const QString& chTexte, TColor& iCouleur) {
   bool bOk = false;
   const qint64 n = chTexte.trimmed().toLongLong(&bOk);
-  if (!bOk || n < INT32_MIN || n > UINT32_MAX) return clWindow;
-  return static_cast<TColor>(static_cast<quint32>(n));
+  if (!bOk || n < INT32_MIN || n > UINT32_MAX) return false;
+  iCouleur = static_cast<TColor>(static_cast<quint32>(n));
+  return true;
+}
+
+TColor TexteVersCouleur(const QString& chTexte) {
+  TColor c = clWindow;
+  LitCouleur(chTexte, c);
+  return c;
 }
 
 int NumeroSemaine(TDateTime dt) { return DateHeure::VersQDate(dt).weekNumber(); }

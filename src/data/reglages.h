@@ -136,7 +136,10 @@ inline bool ImporteFichierReg(const QString& chFichier, bool bEcrase) {
 }
 
 // A colour written as a decimal integer ("255", or "-16777211" / "4278190085" for a system
-// colour); an empty or invalid text gives the window colour.
+// colour: any value that fits 32 bits, signed or not). False for any other text ("", "abc",
+// "12,5", "4294967296"), leaving iCouleur unchanged.
+bool LitCouleur(const QString& chTexte, TColor& iCouleur);
+// LitCouleur for display: an empty or invalid text gives the window colour.
 TColor TexteVersCouleur(const QString& chTexte);
 
 // ISO 8601 week number, 1..53: weeks begin on Monday and week 1 holds the year's first

@@ -15,6 +15,7 @@
 namespace {
 
 const QString kCustomColor = QStringLiteral("CustomColor");
+IDialogueCouleur* DialogueInstalle = nullptr;
 constexpr int kNbPersonnalisees = 16;
 
 QSize TailleEcran() {
@@ -161,7 +162,14 @@ void TexteVersCustom(const QString& chTexte) {
 
 }  // namespace
 
+IDialogueCouleur* InstallerDialogueCouleur(IDialogueCouleur* xDialogue) {
+  IDialogueCouleur* precedent = DialogueInstalle;
+  DialogueInstalle = xDialogue;
+  return precedent;
+}
+
 bool ChoisitCouleur(TColor iInitiale, TColor& iCouleur) {
+  if (DialogueInstalle) return DialogueInstalle->Choisir(iInitiale, iCouleur);
   TReglages& r = Reglages();
   const QString cle = TReglages::CleStore(r.CheminBase());
   QString texte;

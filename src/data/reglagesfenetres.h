@@ -27,5 +27,18 @@ void SauvePositionTaille(QWidget* xFiche);
 
 // Opens the colour dialog on iInitiale with the sixteen custom colours kept in
 // "CustomColor" (base key). When the user confirms: iCouleur := the chosen colour, the custom
-// colours are written back, and the result is true.
+// colours are written back, and the result is true. With a replacement installed (below),
+// the replacement answers instead and the custom colours are left alone.
 bool ChoisitCouleur(TColor iInitiale, TColor& iCouleur);
+
+// What stands in for the colour dialog, as a scripted message service stands in for the
+// message boxes: tests install one so that no test waits on a real dialog.
+class IDialogueCouleur {
+ public:
+  virtual ~IDialogueCouleur() = default;
+  // True when the user confirmed, with iCouleur the colour chosen.
+  virtual bool Choisir(TColor iInitiale, TColor& iCouleur) = 0;
+};
+// Installs a replacement (not owned); nullptr gives the real dialog back. Returns the
+// previous replacement.
+IDialogueCouleur* InstallerDialogueCouleur(IDialogueCouleur* xDialogue);

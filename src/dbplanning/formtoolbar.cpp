@@ -15,7 +15,9 @@
 #include "data/dm5.h"
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formrecherche.h"
 #include "forms/fenetres.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
@@ -75,14 +77,6 @@ QIcon Glyphe(const QString& chNom) {
   return icone;
 }
 
-// "12=Label" entries of the chart's choice lists: the number and the label (at most
-// iLongueurMax characters); no "=" gives number 0 and the whole text.
-void LireEntree(const QString& chEntree, int iLongueurMax, int& iTag, QString& chLibelle) {
-  const int egal = chEntree.indexOf(QLatin1Char('='));
-  iTag = egal < 0 ? 0 : chEntree.left(egal).trimmed().toInt();
-  chLibelle = chEntree.mid(egal + 1).left(iLongueurMax);
-}
-
 void MettreModeBarre(TFormBase* xFiche, TGestionCouleurBarre mode) {
   if (xFiche) xFiche->SetGestionCouleurBarre(mode);
 }
@@ -90,6 +84,12 @@ void MettreModeBarre(TFormBase* xFiche, TGestionCouleurBarre mode) {
 bool ModeVerrouille() { return LiensPlanning.ModeVerrouille && LiensPlanning.ModeVerrouille(); }
 
 }  // namespace
+
+void LireEntree(const QString& chEntree, int iLongueurMax, int& iTag, QString& chLibelle) {
+  const int egal = chEntree.indexOf(QLatin1Char('='));
+  iTag = egal < 0 ? 0 : chEntree.left(egal).trimmed().toInt();
+  chLibelle = chEntree.mid(egal + 1).left(iLongueurMax);
+}
 
 // ---- Creation ---------------------------------------------------------------------------------
 
@@ -702,7 +702,10 @@ void TFormToolBar::wheelEvent(QWheelEvent* e) {
 
 void InscrireFormToolBar() {
   LiensPlanning.OuvrirToolBar = []() -> TFormBase* {
-    OuvreFiche(FormToolBar);
+    if (OuvreFiche(FormToolBar)) {
+      FormToolBar->OnRechercheAvancee = &OuvrirRecherche;
+      FormToolBar->OnChoisirPeriode = &ChoisirPeriodePlanning;
+    }
     return FormToolBar;
   };
   LiensPlanning.FenetreToolBar = []() -> TFormBase* { return FormToolBar; };

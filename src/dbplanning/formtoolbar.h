@@ -18,6 +18,11 @@ class QToolBar;
 class QToolButton;
 class TPlanning;
 
+// "12=Label" entries of the chart's choice lists (bar texts, waiting-zone sorts, search
+// criteria): the number and the label (at most iLongueurMax characters); no "=" gives number
+// 0 and the whole text.
+void LireEntree(const QString& chEntree, int iLongueurMax, int& iTag, QString& chLibelle);
+
 // What a MenuHauteur choice does to the chart.
 struct THauteurLigne {
   int Tag;

@@ -1,0 +1,101 @@
+#pragma once
+// The options window "Options": the chart's colours, the height of the order frames and
+// whether orders closed in the last 15 days are shown. It edits the settings of section
+// "Init" that the planning window reads when it opens, and applies them at once to the chart
+// while the planning is on screen. Shown modally from the main window; it frees itself when
+// it closes, so that each opening starts from the stored values.
+
+#include <QLineEdit>
+#include <QPointer>
+#include <array>
+
+#include "base/tcolor.h"
+#include "forms/formbase.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+class TAlignBoutonsDlg;
+class TDBPlanningZephon;
+
+// One colour row: its button's Tag, label, edit, settings key, default and chart property.
+struct TLigneCouleur {
+  int Tag;
+  const char* Libelle;
+  const char* NomEdit;
+  const char* Cle;
+  TColor Defaut;
+  void (TDBPlanningZephon::*Fixer)(TColor);
+};
+
+// An edit that shows the colour its text holds: background and text in that colour.
+class TEditCouleur : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit TEditCouleur(QWidget* xParent = nullptr);
+  // The colour shown (the window colour for a text that is no colour).
+  TColor Couleur() const { return FCouleur; }
+
+ private:
+  void Peindre();
+  TColor FCouleur;
+};
+
+class TFormOption : public TFormBase {
+  Q_OBJECT
+ public:
+  static constexpr int LargeurClient = 384, HauteurClient = 360;
+  static constexpr int LargeurMini = 392, HauteurMini = 319;
+  static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = 0;
+  // The colour rows, in the window's order (the frame height sits between rows 6 and 7).
+  static constexpr int NbCouleurs = 9;
+  static const std::array<TLigneCouleur, NbCouleurs> LignesCouleur;
+
+  explicit TFormOption(QWidget* xProprietaire = nullptr);
+  ~TFormOption() override;
+
+  // ---- Components --------------------------------------------------------------------------
+  // Colour edits and buttons by row, as LignesCouleur orders them.
+  std::array<TEditCouleur*, NbCouleurs> EditsCouleur{};
+  std::array<QToolButton*, NbCouleurs> BoutonsCouleur{};
+  QSpinBox* EditBordureOF = nullptr;
+  QCheckBox* CheckBoxOFSolde = nullptr;
+  TAlignBoutonsDlg* AlignBoutons = nullptr;
+  QPushButton *BtnValider = nullptr, *BtnAppliquer = nullptr, *BtnAnnuler = nullptr;
+  // The edit of a settings key ("CouleurEssai"), or none.
+  TEditCouleur* EditCouleur(const QString& chCle) const;
+
+  // The chart the options go to: the planning window's while it shows, unless another was
+  // given (then that one while it shows).
+  TDBPlanningZephon* PlanningVisible() const;
+  void SetPlanning(TDBPlanningZephon* xPlanning);
+
+  // "Valider" and "Appliquer": every edit checked first, then written and applied; false
+  // (with a warning, nothing written) when an edit holds no colour.
+  bool Appliquer();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void CreerComposants();
+  void Remplir();
+  void ChoisirCouleur(int iLigne);
+  void Modifie();
+  void AppliquerAuPlanning();
+  void AppliquerOFSolde();
+
+  QPointer<TDBPlanningZephon> FPlanning;
+  bool FPlanningDonne = false;
+  // CheckBoxOFSolde when the window was shown or last applied.
+  bool FOFSoldeAffiches = false;
+};
+
+// The application's options window (created at start-up, freed when closed).
+extern TFormOption* FormOption;
+
+// "&Options" of the main window: the window shown modally (created when missing).
+int AfficherOptions(QWidget* xProprietaire = nullptr);
