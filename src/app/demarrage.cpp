@@ -18,7 +18,10 @@
 #include "data/dm5.h"
 #include "data/reglages.h"
 #include "dbplanning/formattente.h"
+#include "dbplanning/formoption.h"
+#include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formrecherche.h"
 #include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
@@ -122,7 +125,8 @@ QList<TEtapeCreation> TDemarrage::EtapesApresConnexion() {
        [] { OuvreFiche(FormAPropos); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Quitter' ..."),
        [] { OuvreFiche(FormQuitter); }},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Options' ..."), aVenir},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Options' ..."),
+       [] { OuvreFiche(FormOption); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Planning' ..."),
        [] { OuvreFiche(FormPlanning); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran Attente..."),
@@ -138,7 +142,7 @@ QList<TEtapeCreation> TDemarrage::EtapesApresConnexion() {
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'OFs' ..."), aVenir},
       // The lines may have changed since the last run: the planning reads them again.
       {QString(), [] { EcritBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), true); }},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Recherche' ..."), aVenir},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Recherche' ..."), &InscrireFormRecherche},
   };
 }
 
@@ -236,6 +240,10 @@ void TDemarrage::LibereTout() {
   for (TFormBase* f : {static_cast<TFormBase*>(FormToolBar), static_cast<TFormBase*>(FormAttente),
                        static_cast<TFormBase*>(FormPlanning)})
     if (f && f->isVisible()) f->SauveEmplacement();
+  // The search and period windows drive the chart: they go before it.
+  Libere(FormRecherche);
+  Libere(FormPeriodePlanning);
+  Libere(FormOption);
   Libere(FormToolBar);
   Libere(FormAttente);
   Libere(FormPlanning);

@@ -28,6 +28,7 @@
 #include "data/dm5.h"
 #include "data/reglages.h"
 #include "dbplanning/formattente.h"
+#include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
 #include "fb/connexion.h"
@@ -248,6 +249,12 @@ void TFormPrincipale::CreeMenus() {
 
   MnuOutils = menuBar()->addMenu(QStringLiteral("&Outils"));
   MnuOutils->setObjectName(QStringLiteral("MnuOutils"));
+  // The options window is shown modally and frees itself when it closes.
+  QAction* ActOutilOption = NouvelleAction(this, "ActOutilOption", QStringLiteral("&Options"),
+                                           QStringLiteral("Option du logiciel"));
+  connect(ActOutilOption, &QAction::triggered, this, [this] { AfficherOptions(this); });
+  MnuOutils->addAction(ActOutilOption);
+  MnuOutils->addSeparator();
   MnuOutils->addAction(ActOutilCalculatrice);
   connect(MnuOutils, &QMenu::aboutToShow, this, [this] {
     for (QAction* a : MnuOutils->actions()) a->setEnabled(!FModeVerrouille);

@@ -414,7 +414,6 @@ bool TFormPlanning::CloseQuery() {
     SetFermetureEnCours(false);
     return false;
   }
-  if (LiensPlanning.CacherRecherche) SansErreur(LiensPlanning.CacherRecherche);
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
     if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
   return true;
@@ -432,6 +431,8 @@ void TFormPlanning::hideEvent(QHideEvent* e) {
   TFormBase::hideEvent(e);
   // Minimising is not leaving the planning.
   if (e->spontaneous()) return;
+  // Every way out of the planning (closing, validating, cancelling) hides the search with it.
+  if (LiensPlanning.CacherRecherche) SansErreur(LiensPlanning.CacherRecherche);
   TimerRaffraichissement->stop();
   DBPlanning1->SetActive(false);
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
