@@ -12,12 +12,14 @@
 #include <algorithm>
 
 #include "base/erreur.h"
+#include "controls/formpreparationrapport.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
+#include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
@@ -693,6 +695,21 @@ void TFormToolBar::changeEvent(QEvent* e) {
   if (LiensPlanning.FenetreAttente) MettreModeBarre(LiensPlanning.FenetreAttente(), mode);
 }
 
+void TFormToolBar::ApercuPlanning() {
+  TPlanning* planning = Planning();
+  if (!planning) return;
+  const bool bAutreGraphique = FPlanningDonne;
+  LancerRapport<TQRPlanning>(FQRPlanningImprime, true, [planning, bAutreGraphique](TQRPlanning& r) {
+    // The planning window's chart is found again at each run (the report outlives this
+    // call in the preview); another chart is the one this toolbar drives.
+    if (bAutreGraphique) r.Graphique = planning;
+    // What the chart shows, after its zoom and scrolling, not its whole period.
+    r.PlageDebutImp = planning->DebutAffiche();
+    r.PlageFinImp = planning->FinAffiche();
+    return true;
+  });
+}
+
 void TFormToolBar::wheelEvent(QWheelEvent* e) {
   if (TPlanning* planning = Planning())
     QApplication::sendEvent(planning, e);
@@ -705,6 +722,7 @@ void InscrireFormToolBar() {
     if (OuvreFiche(FormToolBar)) {
       FormToolBar->OnRechercheAvancee = &OuvrirRecherche;
       FormToolBar->OnChoisirPeriode = &ChoisirPeriodePlanning;
+      FormToolBar->OnApercu = [] { FormToolBar->ApercuPlanning(); };
     }
     return FormToolBar;
   };

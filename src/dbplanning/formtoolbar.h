@@ -17,6 +17,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class TPlanning;
+class TQRPlanning;
 
 // "12=Label" entries of the chart's choice lists (bar texts, waiting-zone sorts, search
 // criteria): the number and the label (at most iLongueurMax characters); no "=" gives number
@@ -75,7 +76,7 @@ class TFormToolBar : public TFormBase {
   // Unset while the window does not exist in this build: its entry is then not offered.
   // The search window ("Recherche avancée ...").
   std::function<void()> OnRechercheAvancee;
-  // The print preview of the displayed period.
+  // The print preview of the displayed period (ApercuPlanning once registered).
   std::function<void()> OnApercu;
   // The period window, filled with the displayed period: true on OK with the first and last
   // day chosen.
@@ -91,6 +92,9 @@ class TFormToolBar : public TFormBase {
   bool TroisRangees() const { return FTroisRangees; }
   // The chart's zoom changed.
   void MajBoutonsZoom(int iZoom);
+  // "Aperçu du planning avant impression": the planning report of the range the chart shows,
+  // through the report preparation window, in the preview.
+  void ApercuPlanning();
 
   // The displayed period: a MnuPeriode Tag, applied to the chart and remembered.
   int ChoixPeriode() const { return FChoixPeriode; }
@@ -143,6 +147,7 @@ class TFormToolBar : public TFormBase {
 
   QPointer<TPlanning> FPlanning;
   bool FPlanningDonne = false;
+  TQRPlanning* FQRPlanningImprime = nullptr;  // the report of the print run in progress
   bool FTroisRangees = false;
   int FChoixPeriode = PeriodeAuto;
   TBord FBordServi = TBord::Superieur;
