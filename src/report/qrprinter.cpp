@@ -116,11 +116,13 @@ void TQRPrinter::Abandonner() {
 
 void TQRPrinter::DessinerPage(QPainter& p, int iPage, const TConversionPapier& xConversion) const {
   if (iPage < 1 || iPage > PageCount()) return;
-  const double dEnregistrement = ResolutionEnregistrement();
+  // A picture replays itself at the resolution of the device: only the difference between
+  // the device's and the conversion's resolution remains to be scaled.
+  const QPaintDevice* device = p.device();
   p.save();
   p.translate(-xConversion.BordMm().x() * xConversion.DpiX() / MmParPouce,
               -xConversion.BordMm().y() * xConversion.DpiY() / MmParPouce);
-  p.scale(xConversion.DpiX() / dEnregistrement, xConversion.DpiY() / dEnregistrement);
+  p.scale(xConversion.DpiX() / device->logicalDpiX(), xConversion.DpiY() / device->logicalDpiY());
   p.drawPicture(0, 0, FPages[iPage - 1]);
   p.restore();
 }
