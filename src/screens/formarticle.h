@@ -2,8 +2,28 @@
 // The articles screen: the articles that orders produce, each with its client and its
 // responsible person.
 
-class QWidget;
-class TFormArticle;
+#include "screens/formreferentiel.h"
+
+class QToolButton;
+class TDBEdit;
+class TDBLookupComboBox;
+class TRequete;
+
+class TFormArticle : public TFormReferentiel {
+  Q_OBJECT
+ public:
+  explicit TFormArticle(QWidget* xProprietaire = nullptr);
+
+  TRequete* QClient;
+  TRequete* QResponsable;
+  TDBEdit* EditReference;
+  TDBEdit* EditDesignation;
+  TDBLookupComboBox* LookupClient;
+  QToolButton* BtnClient;
+  TDBEdit* EditArticleModifie;
+  TDBLookupComboBox* LookupResponsable;
+  QToolButton* BtnResponsable;
+};
 
 // The screen while it is open (cleared when it closes and frees itself).
 extern TFormArticle* FormArticle;

@@ -1,0 +1,88 @@
+#pragma once
+// What the master-data screens (clients, responsible persons, articles, workshops, teams)
+// and the lines screen add to the shared data-screen frame: a list page of titled columns,
+// an edit page of labelled rows, the boxes that must be filled before a post with the
+// warning that says so, and the question asked before a deletion.
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "forms/fenetres.h"
+#include "screens/formgestion.h"
+
+class QHBoxLayout;
+class QToolButton;
+class TDBEdit;
+class TDBEditCouleur;
+class TDBLookupComboBox;
+class TRequete;
+
+class TFormReferentiel : public TFormGestion {
+  Q_OBJECT
+ public:
+  // A column of the list: title, then field.
+  using TColonne = QPair<QString, QString>;
+
+  explicit TFormReferentiel(QWidget* xProprietaire = nullptr);
+
+  // Shows the row whose key is iCle on the edit page, opening the datasets first when the
+  // screen has not been activated yet; false, and the list page, when there is no such row.
+  bool MontreFiche(int iCle);
+
+ protected:
+  // Caption, minimum size, list page title and columns.
+  void DefinitFenetre(const QString& chTitre, int iLargeurMin, int iHauteurMin);
+  void DefinitListe(const QString& chTitrePage, const QList<TColonne>& colonnes);
+
+  // Rows of the edit page, top to bottom. The field's display label becomes the label's
+  // text, so that a value the field refuses is reported with the box's name.
+  TDBEdit* AjouteEdit(const QString& chLibelle, const QString& chChamp, const QString& chHint = {});
+  // A drop-down list of xListe's rows bound to chChamp.
+  TDBLookupComboBox* AjouteChoix(const QString& chLibelle, const QString& chChamp, TRequete* xListe,
+                                 const QString& chCle, const QString& chTexte, const QString& chHint = {});
+  // A control beside xVoisin, on its row; a small button "..." for AjouteBouton.
+  void AjouteACote(QWidget* xVoisin, QWidget* xControle);
+  QToolButton* AjouteBouton(QWidget* xVoisin, const QString& chNom);
+  // A colour box and its button (the button fills the box from the colour dialog).
+  TDBEditCouleur* AjouteCouleur(const QString& chLibelle, const QString& chChamp, const QString& chHint,
+                                QToolButton*& xBouton);
+  // A row made of several controls side by side (a box and its button...).
+  QHBoxLayout* AjouteRangee(const QString& chLibelle);
+  // The field shown by a box gets the name of the row it sits on.
+  void NommeChamp(const QString& chChamp, const QString& chLibelle);
+
+  // A post is refused with chMessage while one of these boxes shows nothing.
+  void DefinitObligatoires(const QList<QWidget*>& boites, const QString& chMessage);
+  // The question asked before a deletion.
+  void DefinitQuestion(const QString& chQuestion) { FQuestion = chQuestion; }
+
+  bool ValidationPermise() override;
+  QString QuestionSuppression() const override { return FQuestion; }
+  // The required boxes are all filled; otherwise the warning has been shown.
+  bool ObligatoiresRemplis() const;
+  // The lookup list built for a choice box, with its data source.
+  TSourceDonnees* SourceListe(TRequete* xListe);
+
+ private:
+  void AppliqueNoms();
+  QHBoxLayout* AjouteSeul(const QString& chLibelle, QWidget* xControle);
+
+  QList<QWidget*> FObligatoires;
+  QString FMessageObligatoires;
+  QString FQuestion;
+  QList<QPair<QString, QString>> FNomsChamps;  // field, label
+  QHash<QWidget*, QHBoxLayout*> FRangees;      // the row each control sits on
+};
+
+// Shows a master-data screen held by xVariable, creating it when needed; with a key
+// (iCle > 0) on that row's page "Modification".
+template <class F>
+void OuvreFormReferentiel(F*& xVariable, int iCle, QWidget* xProprietaire) {
+  AfficheFiche(xVariable, xProprietaire);
+  if (iCle > 0) xVariable->MontreFiche(iCle);
+}
+
+// The text a box shows (line edit or drop-down list), blanks removed at both ends.
+QString TexteBoite(const QWidget* xBoite);
