@@ -30,13 +30,16 @@ QString TexteErreur(const std::exception& e) {
   return QString::fromUtf8(e.what());
 }
 
-QString NomPapier(TCodePapier code) {
+// The report's paper code names A4 and A3; a custom sheet of a standard size goes by
+// that size's name, as the report's own custom 210 x 297 mm sheet is A4.
+QString NomPapier(const QPageLayout& page, TCodePapier code) {
   switch (code) {
     case TCodePapier::A4: return QStringLiteral("A4");
     case TCodePapier::A3: return QStringLiteral("A3");
     case TCodePapier::Personnalise: break;
   }
-  return QStringLiteral("personnalisé");
+  const QPageSize taille = page.pageSize();
+  return taille.id() == QPageSize::Custom ? QStringLiteral("personnalisé") : taille.name();
 }
 
 }  // namespace
@@ -51,7 +54,7 @@ QString TextePapier(const QPageLayout& page, TCodePapier code) {
       .arg(iLargeur)
       .arg(page.orientation() == QPageLayout::Landscape ? QStringLiteral("paysage")
                                                         : QStringLiteral("portrait"),
-           NomPapier(code));
+           NomPapier(page, code));
 }
 
 QString TitreApercu(const QString& chTitre, int iNbPages, TStatutRapport statut) {
