@@ -131,6 +131,7 @@ QList<QGlyphRun> TTexteMis::Avant(qreal dLimite) const {
 const TTexteMis& TPoliceMise::Texte(const QString& s) {
   if (const TTexteMis* t = FTextes.Trouver(s)) return *t;
   TTexteMis t;
+  t.Chaine = s;
   QTextLayout mise(s, FPolice);
   QTextOption options;
   options.setWrapMode(QTextOption::NoWrap);
@@ -162,8 +163,22 @@ void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QList<QGlyphRun>& glyp
   for (const QGlyphRun& run : glyphes) p.drawGlyphRun(QPointF(x, y), run);
 }
 
+bool TPoliceMise::EnregistrementPage(const QPainter& p) {
+  return p.device() && p.device()->devType() == QInternal::Picture;
+}
+
+void TPoliceMise::EcrireChaine(QPainter& p, int x, int y, const QString& s) {
+  p.save();
+  p.setFont(FCle);
+  p.drawText(x, y, s);
+  p.restore();
+}
+
 void TPoliceMise::Ecrire(QPainter& p, int x, int y, const TTexteMis& t) {
-  Ecrire(p, x, y, t.Glyphes);
+  if (EnregistrementPage(p))
+    EcrireChaine(p, x, y, t.Chaine);
+  else
+    Ecrire(p, x, y, t.Glyphes);
 }
 
 void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QString& s) {
@@ -174,6 +189,17 @@ void TPoliceMise::EcrireDansBarre(QPainter& p, const QRect& r, const QString& s,
                                   const QColor& encre, bool bHalo) {
   const int x = r.left() + 1;
   const int y = r.top() + (r.height() - FHauteur) / 2 + FAscent;
+  if (EnregistrementPage(p)) {
+    // The bar's clip cuts the text short on the page.
+    if (bHalo) {
+      p.setPen(Qt::white);
+      for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+        EcrireChaine(p, x + d.x(), y + d.y(), s);
+    }
+    p.setPen(encre);
+    EcrireChaine(p, x, y, s);
+    return;
+  }
   // The halo reaches one pixel further right than the text.
   const QList<QGlyphRun> glyphes = Texte(s).Avant(r.right() + 1 - x + 1 + FDebordGauche);
   if (glyphes.isEmpty()) return;

@@ -17,6 +17,7 @@ class QPaintDevice;
 
 // The glyphs of one text, baseline at y = 0, and its advance as QFontMetrics gives it.
 struct TTexteMis {
+  QString Chaine;
   QList<QGlyphRun> Glyphes;
   int Avance = 0;
   // The glyphs placed left of dLimite (pixels from the start): a bar a few pixels wide
@@ -93,6 +94,10 @@ class TPoliceMise {
   void Ecrire(QPainter& p, int x, int y, const QString& s);
   void Ecrire(QPainter& p, int x, int y, const TTexteMis& t);
   void Ecrire(QPainter& p, int x, int y, const QList<QGlyphRun>& glyphes);
+  // A picture keeps glyph runs without their characters: a page recorded for the report
+  // would reach a PDF as shapes that no reader finds as text. The string is written there.
+  static bool EnregistrementPage(const QPainter& p);
+  void EcrireChaine(QPainter& p, int x, int y, const QString& s);
   // A text written in a bar's half r (already filled and clipped): starting one pixel in,
   // centred vertically, with a white halo when asked.
   void EcrireDansBarre(QPainter& p, const QRect& r, const QString& s, const QColor& encre,
