@@ -58,12 +58,15 @@ TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   auto* bande = new QHBoxLayout(BandeHaut);
   bande->setContentsMargins(0, 0, 0, 0);
   DBGestion = new TDBGestion2(BandeHaut);
+  // The bar spreads its buttons over its own width, which a layout would leave at nothing.
+  DBGestion->setFixedSize(TDBGestion2::LargeurInitiale, TDBGestion2::HauteurBarre);
   DBGestion->setObjectName(QStringLiteral("DBGestion"));
   DBGestion->SetActionsPossibles(apToutes);
   DBGestion->SetTouchesVisibles(tvToutes);
   DBGestion->SetCleRecherche(true);
   DBGestion->SetTousGriserSiModif(false);
   DBGestion->SetAppliquer(true);
+  DBGestion->SetDataSet(Jeu);
   bande->addWidget(DBGestion);
   bande->addStretch(1);
   disposition->addWidget(BandeHaut);
@@ -161,6 +164,8 @@ void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }
 void TFormGestion::ActiveCadre() { Cadre->Active(!DBGestion->EnModification()); }
 
 bool TFormGestion::Positionne(int iCle) {
+  // Opened on one record before its first activation has opened the list.
+  if (!Jeu->Active()) EtapeProtegee(QStringLiteral("Activate"), [this] { Activation(); });
   const bool bTrouve = DBGestion->Recherche(FChampCle, iCle, 0);
   ChoisitPage(pgModification);
   SurChangeLigne();

@@ -52,8 +52,11 @@ class EcransTest : public Dm5Test {
 
   void TearDown() override {
     // Windows still open go before the module whose connection they use.
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (qobject_cast<TFormBase*>(w)) delete w;
+    // (a window takes its own pop-ups with it: each is asked for only while it still lives)
+    QList<QPointer<QWidget>> fenetres;
+    for (QWidget* w : QApplication::topLevelWidgets()) fenetres << w;
+    for (const QPointer<QWidget>& w : fenetres)
+      if (w && qobject_cast<TFormBase*>(w.data())) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     LiensEcrans() = TLiensEcrans();
     if (FAutre.Connected()) FAutre.Close();
@@ -92,16 +95,18 @@ class EcransTest : public Dm5Test {
   }
 
   static void Cliquer(QAbstractButton* b) {
-    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+    ASSERT_TRUE(b->isVisible() && b->isEnabled() && !b->rect().isEmpty()) << b->objectName().toStdString();
     QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
   }
   static void CliquerBarre(TDBGestion2& barre, TIndexBouton i) { Cliquer(barre.Bouton(i)); }
 
-  // Clicks into a box, selects what it holds and types the text over it.
+  // Clicks into a box, selects what it holds (End, then Shift+Home: the integer boxes take
+  // no Ctrl+A) and types the text over it.
   static void Taper(QLineEdit* e, const QString& chTexte) {
     QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
     e->setFocus();
-    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_End);
+    QTest::keyClick(e, Qt::Key_Home, Qt::ShiftModifier);
     if (chTexte.isEmpty()) QTest::keyClick(e, Qt::Key_Delete);
     else QTest::keyClicks(e, chTexte);
   }
