@@ -183,6 +183,11 @@ void TFormCalendrier::AfficheHeure() {
   else EditHeure->setText(TexteHeure(champ->AsDateTime()));
 }
 
+void TFormCalendrier::FormateChamps() {
+  // Midnight is a start like any other: the list shows it rather than an empty cell.
+  if (TChamp* champ = Jeu->FindField(QStringLiteral("H_DEBUT"))) champ->SetDisplayFormat(FormatHeure());
+}
+
 bool TFormCalendrier::RafraichissementUtile() {
   // A single change point is no calendar the planning can follow yet.
   return AuMoinsLignes(2);

@@ -43,6 +43,7 @@ class TFormCalendrier : public TFormCalendrierPoste {
   void OuvreJeux() override;
   bool CloseQuery() override;
   bool RafraichissementUtile() override;
+  void FormateChamps() override;
 
  private:
   void AfficheHeure();

@@ -38,6 +38,8 @@ class TFormCalendrierPoste : public TFormGestion {
   // The line holds at least iNb rows (fetching further when needed).
   bool AuMoinsLignes(int iNb);
 
+  // The fields were made again by an opening of the main dataset: their display formats.
+  virtual void FormateChamps() {}
   // A period or row is only ever written for a saved line.
   bool PostePermis();
 
