@@ -1,0 +1,169 @@
+// As a new user would: the demonstration plan in the planning window, zoomed in and scrolled,
+// "Aperçu du planning avant impression" from the toolbar, then "Imprimer" with no printer,
+// to a PDF file read back with the poppler tools: one page, the visible range's text and
+// nothing outside it, white margins and the bars' colours where the range puts them.
+#include <QLabel>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <cmath>
+
+#include "../data/dm5test.h"
+#include "../report/outilspdf.h"
+#include "base/widgets/couleurs.h"
+#include "controls/formapercu.h"
+#include "controls/formpreparationrapport.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formtoolbar.h"
+#include "planning/core/ligne.h"
+#include "planning/core/unof.h"
+#include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/planning_geometrie.h"
+#include "report/dialoguesscriptes.h"
+#include "test_formtoolbar_base.h"
+
+namespace {
+
+using PlanningDim::HauteurEntete;
+using PlanningDim::LargeurBarreVerticale;
+
+// The page as pdftoppm renders it at 72 dpi, and the page as the report records it (96 dpi).
+constexpr int DpiLecture = 72;
+constexpr double DpiEnregistrement = 96;
+constexpr double MmParPouce = 25.4;
+
+int Px72(double dPx96) { return int(std::floor(dPx96 * DpiLecture / DpiEnregistrement)); }
+
+class ApercuPlanning : public Dm5Test {
+ protected:
+  void SetUp() override {
+    ApplicationFenetres();
+    Dm5Test::SetUp();
+    ASSERT_TRUE(FDossier.isValid());
+    FDm = Connecte(CopieBase(), QStringLiteral("POSTE-A"));
+    ASSERT_TRUE(FDm->EstConnecte());
+    InscrireFormAttente();
+    InscrireFormToolBar();
+    OuvreFiche(FormPlanning);
+    FormPlanning->resize(1000, 500);
+    FormPlanning->show();
+    FormPlanning->OuvrirPlanning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
+    ASSERT_TRUE(FormToolBar && FormToolBar->isVisible());
+  }
+  void TearDown() override {
+    delete FormApercu;
+    delete FormPreparationRapport;
+    delete FormToolBar;
+    delete FormAttente;
+    delete FormPlanning;
+    FDm.reset();
+    LiensPlanning = TLiensPlanning();
+    Dm5Test::TearDown();
+  }
+  static void Cliquer(QAbstractButton* b) {
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+
+  QTemporaryDir FDossier;
+  TDialoguesScriptes FDialogues;
+  std::unique_ptr<Tdm5> FDm;
+};
+
+TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
+  TDBPlanningZephon* chart = FormPlanning->DBPlanning1;
+  ASSERT_GT(chart->NbLigne(), 0);
+  // Zoomed in twice from the toolbar, then scrolled to the middle of the period.
+  Cliquer(FormToolBar->BtnZoomPlus);
+  Cliquer(FormToolBar->BtnZoomPlus);
+  TMonScrollBar* barre = chart->BarreHorizontale();
+  barre->SetPosition((barre->Min() + barre->Max()) / 2);
+  QTest::qWait(10);
+  const TDateTime debut = chart->DebutAffiche(), fin = chart->FinAffiche();
+  ASSERT_GT(debut, chart->PlageDebut() + 0.5);
+  ASSERT_LT(fin, chart->PlageFin() - 0.5);
+
+  Cliquer(FormToolBar->BtnImprimer);
+  ASSERT_TRUE(FormApercu);
+  EXPECT_EQ(FormApercu->windowTitle(), QStringLiteral("Planning -=- 1 page (fini)"));
+  EXPECT_EQ(FormApercu->LabelPapier->text(), QStringLiteral("297*210 (paysage, A4)"));
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join("|").toStdString();
+
+  const QString chPdf = FDossier.filePath(QStringLiteral("planning.pdf"));
+  FDialogues.ImprimerVersPdf(chPdf);
+  Cliquer(FormApercu->BtnImprimer);
+  ASSERT_EQ(NbPagesPdf(chPdf), 1) << FReponses.Textes().join("|").toStdString();
+
+  // The text: every line's name, the days of the visible range, the numbers of the orders
+  // that show there; no date of the period outside the range.
+  const QString texte = TextePdf(chPdf);
+  for (int i = 0; i < chart->NbLigne(); ++i) {
+    QString chNom;
+    chart->LigneIndex(i)->NomAffiche(chNom);
+    EXPECT_TRUE(texte.contains(chNom)) << chNom.toStdString();
+  }
+  for (TDateTime jour = std::floor(debut); jour < fin; jour += 1) {
+    const int j = DateHeure::JourSemaine(jour);
+    EXPECT_TRUE(texte.contains(DateHeure::NomJour(j), Qt::CaseInsensitive) ||
+                texte.contains(DateHeure::NomJourCourt(j), Qt::CaseInsensitive))
+        << DateHeure::NomJour(j).toStdString();
+  }
+  for (TDateTime jour = std::floor(chart->PlageDebut()); jour <= chart->PlageFin(); jour += 1)
+    if (jour + 1 < debut || jour > fin)
+      EXPECT_FALSE(texte.contains(DateHeure::FormatDate(jour).left(5))) << DateHeure::FormatDate(jour).toStdString();
+  const TUnOF* large = nullptr;  // the order that takes most of the range
+  double dLargeMax = 0;
+  for (TBaseOF* item : chart->ListeOF().Items()) {
+    auto* of = dynamic_cast<TUnOF*>(item->GetOFReel());
+    if (!of || of->CodeLigne == LigneAttente || of != item) continue;
+    const double dVisible = std::min(of->FinOF(), fin) - std::max(of->DebutOF(), debut);
+    // Wide enough on the page for its number.
+    if (dVisible > (fin - debut) / 6)
+      EXPECT_TRUE(texte.contains(of->NumeroOF)) << of->NumeroOF.toStdString();
+    if (dVisible > dLargeMax) {
+      dLargeMax = dVisible;
+      large = of;
+    }
+  }
+  ASSERT_NE(large, nullptr) << "no order in the visible range";
+
+  // The pixels at 72 dpi: 10 mm of white on every side of the sheet.
+  const QImage page = PagePdf(chPdf, 1, DpiLecture);
+  ASSERT_EQ(page.size(), QSize(842, 595));
+  const int iMarge = int(10 * DpiLecture / MmParPouce);  // 28
+  for (int y = 0; y < page.height(); y += 2)
+    for (int x = 0; x < page.width(); x += 2) {
+      const bool bMarge = x < iMarge || y < iMarge || x >= page.width() - iMarge || y >= page.height() - iMarge;
+      if (bMarge) ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+    }
+  // The drawing, recorded at 96 dpi from 10 mm (38 px): the names column, then the time area
+  // to the vertical scroll bar's place; the time scale band on top, the lines sharing the rest.
+  const double dOrigine = 10 * DpiEnregistrement / MmParPouce;
+  const double dLargeur = 277 * DpiEnregistrement / MmParPouce, dHauteur = 190 * DpiEnregistrement / MmParPouce;
+  const double dTemps = dOrigine + chart->LargeurNomMachine();
+  const double dLargeurTemps = dLargeur - chart->LargeurNomMachine() - LargeurBarreVerticale;
+  // The time scale prints on white: its labels and ticks aside, the band is white paper.
+  int iBlancs = 0, iPoints = 0;
+  for (int y = Px72(dOrigine) + 1; y < Px72(dOrigine + HauteurEntete) - 1; ++y)
+    for (int x = Px72(dTemps) + 1; x < Px72(dTemps + dLargeurTemps); ++x, ++iPoints)
+      iBlancs += page.pixel(x, y) == qRgb(255, 255, 255);
+  EXPECT_GT(iBlancs, iPoints * 6 / 10);
+  // The widest order's two phase colours, down the middle of its visible part on its line.
+  int iLigne = 0;
+  while (iLigne < chart->NbLigne() && chart->CodeLigneIndex(iLigne) != large->CodeLigne) ++iLigne;
+  const double dHauteurLigne = (dHauteur - HauteurEntete) / chart->NbLigne();
+  const double dMilieu = (std::max(large->DebutOF(), debut) + std::min(large->FinOF(), fin)) / 2;
+  const int x = Px72(dTemps + (dMilieu - debut) / (fin - debut) * dLargeurTemps);
+  QSet<QRgb> couleurs;
+  for (int y = Px72(dOrigine + HauteurEntete + iLigne * dHauteurLigne);
+       y < Px72(dOrigine + HauteurEntete + (iLigne + 1) * dHauteurLigne); ++y)
+    for (int dx : {-6, 0, 6}) couleurs.insert(page.pixel(x + dx, y));
+  EXPECT_TRUE(couleurs.contains(QColor(VersQColor(large->Couleur1).rgb()).rgb()))
+      << large->NumeroOF.toStdString() << " at x " << x;
+  EXPECT_TRUE(couleurs.contains(QColor(VersQColor(large->Couleur2).rgb()).rgb()))
+      << large->NumeroOF.toStdString() << " at x " << x;
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join("|").toStdString();
+}
+
+}  // namespace
