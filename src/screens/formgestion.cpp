@@ -17,6 +17,7 @@
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
 #include "fb/transaction.h"
+#include "fb/widgets/lienchamp.h"
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
@@ -84,7 +85,6 @@ TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
 
   Cadre = new TCadre2Btn(this);
   disposition->addWidget(Cadre);
-  connect(Cadre->BtnFermer(), &QPushButton::clicked, this, &QWidget::close);
   // A double click on a row opens it on the edit page.
   connect(Grille, &QAbstractItemView::doubleClicked, this, [this] { ChoisitPage(pgModification); });
 
@@ -99,6 +99,15 @@ TFormGestion::~TFormGestion() {
   // A layout never applied is the design's: nothing worth keeping.
   if (FColonnesRestaurees) SauveColonnes(this, Grille);
   DBGestion->SetDataSet(nullptr);
+  // The screen's own handlers of its data source belong to a screen already gone: the
+  // datasets are closed without them, before the children (the transaction first) go.
+  disconnect(Source, nullptr, this, nullptr);
+  try {
+    for (const TListe& l : std::as_const(FListes))
+      if (l.Requete && l.Requete->Active()) l.Requete->Close();
+    if (Jeu->Active()) Jeu->Close();
+  } catch (const EErreur&) {
+  }
 }
 
 void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCle) {
@@ -157,6 +166,29 @@ void TFormGestion::BrancheBarre() {
     SurChangeEtat();
   };
   b.OnChangeElement = [this](QObject*) { SurChangeLigne(); };
+  b.SurMessageErreur = [this](const EErreur& e, TErreur xErreur, bool& bReessayer) {
+    bReessayer = MessageErreurBarre(e, xErreur);
+  };
+}
+
+bool TFormGestion::MessageErreurBarre(const EErreur& e, TErreur xErreur) {
+  // A value a box could not hand to its field (not a number, not a time, a character the
+  // database cannot store): trying again would fail the same way, so the user is told which
+  // box it is and the row stays as typed.
+  if (xErreur == tePost && !dynamic_cast<const EErreurBase*>(&e)) {
+    const QString zone = ZoneEnErreur();
+    MsgAttention(zone.isEmpty() ? e.Message() : zone + QStringLiteral(" : ") + e.Message());
+    return false;
+  }
+  return MsgConfirmation(TDBGestion2::TexteErreur(e, xErreur));
+}
+
+QString TFormGestion::ZoneEnErreur() const {
+  // The box whose value did not reach its field is still marked modified. (A character the
+  // database cannot store is refused later, by the database layer, whose message quotes it.)
+  for (const TLienChamp* lien : findChildren<TLienChamp*>())
+    if (lien->IsModified() && lien->Field()) return lien->Field()->DisplayLabel();
+  return {};
 }
 
 void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }

@@ -172,6 +172,11 @@ class TFormGestion : public TFormBase {
   void Masquage();
   void ActiveCadre();
   void RestaureColonnes();
+  // The record bar's error box; true retries.
+  bool MessageErreurBarre(const EErreur& e, TErreur xErreur);
+  // The label of the box whose text its field refused (the field's DisplayLabel, which
+  // screens set to their box's label), empty when none is known.
+  QString ZoneEnErreur() const;
 
   QString FTable, FChampCle;
   QList<TListe> FListes;

@@ -39,7 +39,7 @@ class EcransTest : public Dm5Test {
     Dm5Test::SetUp();
     LiensEcrans() = TLiensEcrans();
     FChemin = Chemin(QStringLiteral("ecrans.gdb"));
-    ASSERT_TRUE(QFile::copy(BaseVide(), FChemin));
+    ASSERT_TRUE(QFile::copy(BaseDeDepart(), FChemin));
     QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
     FDm = Connecte(FChemin, QStringLiteral("POSTE1"));
     ASSERT_TRUE(FDm && FDm->EstConnecte());
@@ -63,6 +63,10 @@ class EcransTest : public Dm5Test {
     FDm.reset();
     Dm5Test::TearDown();
   }
+
+  // What each test starts from: the schema alone, or BaseModele() (with the demonstration
+  // data) for a fixture that wants it.
+  virtual QString BaseDeDepart() { return BaseVide(); }
 
   // The schema alone, made once per run of the program.
   static QString BaseVide() {
