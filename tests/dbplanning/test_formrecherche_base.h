@@ -1,0 +1,187 @@
+#pragma once
+// The planning windows as the application opens them (planning, waiting list, toolbar with
+// its search and period entries, search window), with the data module on a copy of the
+// demonstration database, settings of their own and every message answered by the test.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "../data/reglagestemporaires.h"
+#include "../fb/sqltest.h"
+#include "basedbplanning.h"
+#include "base/reponseurscripte.h"
+#include "base/widgets/couleurs.h"
+#include "data/connexionbase.h"
+#include "data/dialoguecouleurscripte.h"
+#include "data/dm5.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formoption.h"
+#include "dbplanning/formperiodeplanning.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formrecherche.h"
+#include "dbplanning/formtoolbar.h"
+#include "forms/fenetres.h"
+#include "planning/widgets/attente.h"
+
+class FenetresDemo : public TReglagesTemporaires {
+ protected:
+  static QStringList ParamsDemo() { return ConnexionBase::ParametresConnexion(QString()); }
+
+  // The demonstration database, made once per run and copied for each test.
+  static QString BaseModele() {
+    static QTemporaryDir dossier;
+    static const QString chemin = [] {
+      const QString c = dossier.filePath(QStringLiteral("modele.gdb"));
+      CreationBase::CreerBase(c, ParamsDemo(), true);
+      return c;
+    }();
+    return chemin;
+  }
+
+  void SetUp() override {
+    ApplicationGraphique();
+    TReglagesTemporaires::SetUp();
+    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
+    // Bars without texts: their colours are read pixel by pixel.
+    EcritEntier(QStringLiteral("Init"), QStringLiteral("AffichageSup"), 0);
+    EcritEntier(QStringLiteral("Init"), QStringLiteral("AffichageInf"), 0);
+    FChemin = Chemin(QStringLiteral("Dorvanel.gdb"));
+    ASSERT_TRUE(QFile::copy(BaseModele(), FChemin));
+    QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
+    FDm = std::make_unique<Tdm5>();
+    FDm->SetCheminBaseDefaut(FChemin);
+    FDm->SetNomPoste(QStringLiteral("POSTE-A"));
+    FDm->dm5Create(nullptr);
+    ASSERT_TRUE(FDm->EstConnecte()) << FReponses.Textes().join("|").toStdString();
+    // As start-up does: options, planning, waiting list, toolbar, search.
+    OuvreFiche(FormOption);
+    OuvreFiche(FormPlanning);
+    InscrireFormAttente();
+    InscrireFormToolBar();
+    LiensPlanning.OuvrirAttente();
+    LiensPlanning.OuvrirToolBar();
+    InscrireFormRecherche();
+    Ouvrir();
+  }
+  void TearDown() override {
+    if (FormPlanning) FormPlanning->DBPlanning1->SetModifPlanning(false);
+    delete FormOption;
+    delete FormRecherche;
+    delete FormPeriodePlanning;
+    delete FormToolBar;
+    delete FormAttente;
+    delete FormPlanning;
+    LiensPlanning = TLiensPlanning();
+    FDm.reset();
+    TReglagesTemporaires::TearDown();
+  }
+
+  void Ouvrir() {
+    FormPlanning->setGeometry(0, 100, 1000, 500);
+    FormPlanning->show();
+    FormPlanning->OuvrirPlanning();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
+    ASSERT_TRUE(FormAttente && FormAttente->isVisible());
+    FormAttente->setGeometry(0, 620, 1000, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormAttente));
+  }
+  TDBPlanningZephon* Planning() const { return FormPlanning->DBPlanning1; }
+
+  // Clicks a menu entry as a user would.
+  static void CliquerEntree(QMenu* menu, QAction* entree) {
+    if (!menu->isVisible()) menu->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QRect r = menu->actionGeometry(entree);
+    ASSERT_TRUE(r.isValid()) << entree->text().toStdString();
+    QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
+  }
+  // Runs the steps once a modal window of this type shows (the click that opens it waits).
+  template <class F>
+  static void PendantModale(F*& xFiche, std::function<void(F*)> etapes) {
+    auto attendre = std::make_shared<std::function<void()>>();
+    *attendre = [&xFiche, etapes, attendre] {
+      if (!xFiche || !xFiche->isVisible()) {
+        QTimer::singleShot(10, *attendre);
+        return;
+      }
+      etapes(xFiche);
+    };
+    QTimer::singleShot(0, *attendre);
+  }
+  // A user's pick in a drop-down list.
+  static void Choisir(QComboBox* c, const QString& chLibelle) {
+    int i = 0;
+    while (i < c->count() && !c->itemText(i).endsWith(QLatin1Char('=') + chLibelle)) ++i;
+    ASSERT_LT(i, c->count()) << chLibelle.toStdString();
+    c->showPopup();
+    QAbstractItemView* v = c->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(i, 0)).center());
+    ASSERT_EQ(c->currentIndex(), i);
+  }
+  static void CliquerValeur(QListWidget* l, const QString& chValeur) {
+    const auto items = l->findItems(chValeur, Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1) << chValeur.toStdString();
+    l->scrollToItem(items.first());
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items.first()).center());
+    ASSERT_TRUE(items.first()->isSelected());
+  }
+
+  // The colour drawn in the upper half of an order's production on the chart, or nothing
+  // when that place is off the visible chart.
+  std::optional<QColor> CouleurSurPlanning(const QImage& rendu, const TUnOF* of) const {
+    const TUneLigne* l = of->CodeLigne >= 0 ? Planning()->Ligne(of->CodeLigne) : nullptr;
+    if (!l || !Planning()->LigneAffichable(const_cast<TUneLigne*>(l))) return std::nullopt;
+    const TDateTime milieu = (of->DebutProduction() + of->FinProduction()) / 2;
+    if (milieu <= Planning()->DebutAffiche() || milieu >= Planning()->FinAffiche()) return std::nullopt;
+    const int x = Planning()->DateToX(milieu);
+    const int y = PlanningDim::HauteurEntete + int(l->Haut + Planning()->HauteurRang() / 4) + 2;
+    if (x < Planning()->LargeurNomMachine() + 2 || y >= Planning()->HauteurClient() - 2 ||
+        Planning()->DureeToLargeur(of->FinProduction() - of->DebutProduction()) < 6)
+      return std::nullopt;
+    return rendu.pixelColor(x, y);
+  }
+  QImage RenduPlanning() const {
+    Planning()->Repeindre();
+    QImage img(Planning()->size(), QImage::Format_RGB32);
+    Planning()->render(&img);
+    return img;
+  }
+  // Whether a waiting order's cell is in sight, and whether it holds a colour somewhere
+  // (the cell is drawn from a template whose pixels are recoloured).
+  static bool VisibleEnAttente(const QImage& rendu, TUnOF* of) {
+    int x = 0, y = 0;
+    FormAttente->Attente1->PositionOF(of, x, y);
+    return x >= 0 && y >= 0 && x + TFormAttente::TailleOF <= rendu.width() &&
+           y + TFormAttente::TailleOF <= rendu.height();
+  }
+  static bool CelluleContient(const QImage& rendu, TUnOF* of, QColor c) {
+    int x = 0, y = 0;
+    FormAttente->Attente1->PositionOF(of, x, y);
+    for (int dx = 0; dx < TFormAttente::TailleOF; ++dx)
+      for (int dy = 0; dy < TFormAttente::TailleOF; ++dy)
+        if (rendu.rect().contains(x + dx, y + dy) && rendu.pixelColor(x + dx, y + dy) == c) return true;
+    return false;
+  }
+  static QImage RenduAttente() { return FormAttente->Attente1->grab().toImage(); }
+  QColor Gris() const { return QColor(VersQColor(Planning()->CouleurGrise()).rgb()); }
+
+  // Statements run by another connection, each committed.
+  void ExecuterAilleurs(const QStringList& sqls) const {
+    TConnexion cnx;
+    cnx.SetDatabaseName(FChemin);
+    cnx.SetParams(ParamsDemo());
+    cnx.Open();
+    for (const QString& sql : sqls) ExecuterSql(cnx, sql);
+    cnx.Close();
+  }
+
+  TReponseurScripte FReponses;
+  QString FChemin;
+  std::unique_ptr<Tdm5> FDm;
+};
