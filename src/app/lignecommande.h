@@ -7,8 +7,16 @@ namespace Switch {
 inline const QString Multi = QStringLiteral("/multi");          // no single-instance check
 inline const QString Redemarrer = QStringLiteral("/redemarrer"); // same, for a restart
 inline const QString Debug = QStringLiteral("/debug");           // trace, splash not on top
+// The plan exported to a file, with no window: "--exporter-planning fichier [--du date --au date]".
+inline const QString ExporterPlanning = QStringLiteral("--exporter-planning");
+inline const QString Du = QStringLiteral("--du");
+inline const QString Au = QStringLiteral("--au");
 }  // namespace Switch
 
 // True when one of the parameters (the program name excluded) is chSwitch as a whole word,
 // whatever its case: "/MULTI" counts, "/multi2" and "-multi" do not.
 bool ParametrePresent(const QStringList& parametres, const QString& chSwitch);
+
+// The parameter that follows chSwitch (matched as ParametrePresent does); bPresent tells
+// whether the switch was there. Empty when the switch is the last parameter.
+QString ValeurParametre(const QStringList& parametres, const QString& chSwitch, bool& bPresent);

@@ -1,15 +1,23 @@
 // The program's entry point: "/multi" and "/redemarrer" skip the single-instance check,
-// "/debug" writes the trace "debug.txt" and keeps the splash from staying on top.
+// "/debug" writes the trace "debug.txt" and keeps the splash from staying on top;
+// "--exporter-planning" writes the plan to a file and ends, with no window.
 #include <QApplication>
+#include <QTextStream>
 
 #include "app/demarrage.h"
+#include "app/exportplanning.h"
 #include "app/traductionsqt.h"
 #include "base/messages.h"
 #include "base/widgets/messagesdialogue.h"
 
 int main(int argc, char* argv[]) {
+  PreparerPlateformeExport(argc, argv);
   QApplication app(argc, argv);
   InstalleTraductionsQt(app);
+  if (ExportDemande(QApplication::arguments())) {
+    QTextStream erreurs(stderr);
+    return ExporterPlanning(QApplication::arguments(), erreurs);
+  }
   TServiceMessagesDialogue dialogues;
   InstallerServiceMessages(&dialogues);
   int iCode;

@@ -109,6 +109,9 @@ class TFormToolBar : public TFormBase {
   static THauteurLigne HauteurPourTag(int iTag);
   // The bar edge the MnuAffichage menu serves since it last popped up.
   TBord BordServi() const { return FBordServi; }
+  // The stored display choices applied to the chart (done on every show; the command-line
+  // export applies them without showing the window).
+  void LireReglages();
 
  protected:
   bool CloseQuery() override;
@@ -129,7 +132,6 @@ class TFormToolBar : public TFormBase {
                         const std::function<void(int iTag)>& choix);
   void RemplirMenusDuPlanning();
 
-  void LireReglages();
   void EcrireReglages();
   void AppliquerBoutonsAuPlanning();
 

@@ -1,0 +1,187 @@
+#include "app/exportplanning.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QTextStream>
+#include <memory>
+
+#include "app/constantes.h"
+#include "app/lignecommande.h"
+#include "base/erreur.h"
+#include "data/connexionbase.h"
+#include "data/dm5.h"
+#include "data/reglages.h"
+#include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
+#include "dbplanning/qrplanning.h"
+#include "fb/connexion.h"
+#include "fb/erreurbase.h"
+
+namespace {
+
+// The PNG export: an A4 page at 150 dots per inch (1754 x 1240 in landscape).
+constexpr int DpiPNG = 150;
+// What the chart is laid out on before printing; the page sets its own sizes.
+const QSize TailleGraphique(1200, 800);
+
+QString UneLigne(QString ch) {
+  ch.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  ch.replace(QLatin1String("\n\r"), QLatin1String(" "));
+  ch.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  ch.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return ch.simplified();
+}
+
+TDateTime LireDate(const QStringList& parametres, const QString& chSwitch) {
+  bool bPresent = false;
+  const QString ch = ValeurParametre(parametres, chSwitch, bPresent);
+  const QDate d = QDate::fromString(ch, QStringLiteral("dd/MM/yyyy"));
+  if (!d.isValid())
+    throw EErreur(QStringLiteral("Date illisible après %1 : « %2 » (attendu JJ/MM/AAAA).").arg(chSwitch, ch));
+  return DateHeure::DepuisQDate(d);
+}
+
+// A local path (no "host:" before it, a drive letter aside) that does not exist: the
+// program's start-up would create a demonstration database there, the export refuses.
+bool FichierLocalAbsent(const QString& chBase) {
+  const int iDeuxPoints = chBase.indexOf(QLatin1Char(':'));
+  const bool bServeur = iDeuxPoints > 1;
+  return !bServeur && !QFileInfo::exists(chBase);
+}
+
+// The refusal of the database engine, said for the export.
+QString MessageOuverture(const QString& chBase, const EErreurBase& e) {
+  if (e.Message().contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
+      e.Message().contains(QLatin1String("incompatible"), Qt::CaseInsensitive) ||
+      e.Message().contains(QLatin1String("lock"), Qt::CaseInsensitive))
+    return QStringLiteral("La base de données « %1 » est ouverte par une application en cours ; "
+                          "exportez à travers un alias serveur (hôte:chemin) : %2")
+        .arg(chBase, UneLigne(e.Message()));
+  return QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2").arg(chBase, UneLigne(e.Message()));
+}
+
+// The windows of the planning, made without being shown, over a connection of their own.
+class TPlanningExport {
+ public:
+  explicit TPlanningExport(const QString& chCheminBaseDefaut) {
+    try {
+      Reglages().OuvreLocalisation(Application::ProduitReglages, false);
+    } catch (const EErreur&) {
+      // A store held by a running program: the settings give their defaults.
+    }
+    FModule = std::make_unique<Tdm5>();
+    const QString chDefaut =
+        chCheminBaseDefaut.isEmpty() ? ConnexionBase::CheminBaseDefaut() : chCheminBaseDefaut;
+    const QString chBase = AliasBase(chDefaut);
+    if (!PrepareBase(*dm5->DBOrdo, chDefaut))
+      throw EErreur(QStringLiteral("Impossible de préparer la connexion à la base de données « %1 ».").arg(chBase));
+    if (FichierLocalAbsent(chBase))
+      throw EErreur(QStringLiteral("La base de données « %1 » est introuvable.").arg(chBase));
+    try {
+      dm5->DBOrdo->Open();
+    } catch (const EErreurBase& e) {
+      throw EErreur(MessageOuverture(chBase, e));
+    }
+    FormPlanning = new TFormPlanning();
+    FBarre = std::make_unique<TFormToolBar>();
+  }
+  ~TPlanningExport() {
+    FBarre.reset();
+    delete FormPlanning;
+    FormPlanning = nullptr;
+    FModule.reset();
+  }
+
+  // The plan read as the planning window reads it, read-only, over the toolbar's period
+  // or the one given, at zoom 1.
+  TPlanning* Charger(const TDemandeExport& demande) {
+    TDBPlanningZephon* chart = FormPlanning->DBPlanning1;
+    chart->resize(TailleGraphique);
+    chart->SetLectureSeule(true);
+    FBarre->SetPlanning(chart);
+    FBarre->LireReglages();
+    if (demande.bPeriode) FBarre->AppliquerPeriodeExplicite(demande.Du, demande.Au);
+    FormPlanning->OuvrirPlanning();
+    chart->SetZoom(1);
+    return chart;
+  }
+
+ private:
+  std::unique_ptr<Tdm5> FModule;
+  std::unique_ptr<TFormToolBar> FBarre;
+};
+
+void Ecrire(const TQRPrinter& pages, const TDemandeExport& demande) {
+  if (demande.Format == TFormatExport::PNG)
+    pages.ExporterPNG(demande.Fichier, DpiPNG);
+  else
+    pages.ExporterPDF(demande.Fichier);
+}
+
+}  // namespace
+
+bool ExportDemande(const QStringList& parametres) {
+  return ParametrePresent(parametres, Switch::ExporterPlanning);
+}
+
+TDemandeExport LireDemandeExport(const QStringList& parametres) {
+  TDemandeExport demande;
+  bool bPresent = false;
+  demande.Fichier = ValeurParametre(parametres, Switch::ExporterPlanning, bPresent);
+  if (demande.Fichier.isEmpty() || demande.Fichier.startsWith(QLatin1String("--")))
+    throw EErreur(QStringLiteral("Aucun nom de fichier après %1 (fichier.pdf ou fichier.png).")
+                      .arg(Switch::ExporterPlanning));
+  const QString chSuffixe = QFileInfo(demande.Fichier).suffix().toLower();
+  if (chSuffixe == QLatin1String("pdf"))
+    demande.Format = TFormatExport::PDF;
+  else if (chSuffixe == QLatin1String("png"))
+    demande.Format = TFormatExport::PNG;
+  else
+    throw EErreur(QStringLiteral("Type de fichier inconnu : « %1 » (attendu .pdf ou .png).").arg(demande.Fichier));
+
+  const bool bDu = ParametrePresent(parametres, Switch::Du);
+  const bool bAu = ParametrePresent(parametres, Switch::Au);
+  if (bDu != bAu)
+    throw EErreur(QStringLiteral("%1 et %2 vont ensemble : donnez les deux dates ou aucune.").arg(Switch::Du, Switch::Au));
+  if (bDu) {
+    demande.bPeriode = true;
+    demande.Du = LireDate(parametres, Switch::Du);
+    demande.Au = LireDate(parametres, Switch::Au);
+    if (demande.Au < demande.Du)
+      throw EErreur(QStringLiteral("La date de fin (%1) précède la date de début (%2).")
+                        .arg(DateHeure::FormatDate(demande.Au), DateHeure::FormatDate(demande.Du)));
+  }
+  return demande;
+}
+
+int ExporterPlanning(const QStringList& parametres, QTextStream& erreurs, const QString& chCheminBaseDefaut) {
+  try {
+    const TDemandeExport demande = LireDemandeExport(parametres);
+    TPlanningExport planning(chCheminBaseDefaut);
+    TQRPlanning rapport;
+    rapport.Graphique = planning.Charger(demande);
+    rapport.PlageDebutImp = rapport.Graphique->DebutAffiche();
+    rapport.PlageFinImp = rapport.Graphique->FinAffiche();
+    rapport.Prepare();
+    Ecrire(*rapport.QRPrinter(), demande);
+    return 0;
+  } catch (const EErreur& e) {
+    erreurs << UneLigne(e.Message()) << Qt::endl;
+  } catch (const std::exception& e) {
+    erreurs << QStringLiteral("Erreur pendant l'export du planning : ") << UneLigne(QString::fromUtf8(e.what()))
+            << Qt::endl;
+  }
+  return 1;
+}
+
+void PreparerPlateformeExport(int argc, char* argv[]) {
+  QStringList parametres;
+  for (int i = 0; i < argc; ++i) parametres << QString::fromLocal8Bit(argv[i]);
+  if (!ExportDemande(parametres)) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The error output is the user's: one line of ours per fault, not the library's notices.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString&) {
+    if (type == QtFatalMsg) abort();
+  });
+}

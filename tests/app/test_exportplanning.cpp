@@ -1,0 +1,265 @@
+// The plan exported from the command line, as a user runs it: the real program, no display,
+// no printer, on a copy of the demonstration database; the files read back with the poppler
+// tools. Bad requests end with one French line on the error output and no file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "../report/outilspdf.h"
+#include "app/constantes.h"
+#include "app/exportplanning.h"
+#include "appli.h"
+#include "base/erreur.h"
+#include "data/connexionbase.h"
+#include "data/creationbase.h"
+#include "data/reglages.h"
+#include "fb/connexion.h"
+#include "fb/requete.h"
+#include "fb/transaction.h"
+
+namespace {
+
+// The program's own credentials, as it connects.
+QStringList ParamsBase() { return ConnexionBase::ParametresConnexion(QString()); }
+
+struct TResultat {
+  int iCode = -1;
+  QStringList Erreurs;  // lines of the error output
+};
+
+// The demonstration database and a settings store pointing at it, shared by the suite.
+class ExportPlanning : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Appli();
+    FDossier = new QTemporaryDir;
+    FBase = FDossier->filePath(QStringLiteral("demo.fdb"));
+    CreationBase::CreerBase(FBase, ParamsBase(), true);
+  }
+  static void TearDownTestSuite() {
+    delete FDossier;
+    FDossier = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(FSortie.isValid());
+    FStore = FSortie.filePath(QStringLiteral("registre.reg"));
+    EcrireReglages(FBase);
+  }
+  void TearDown() override { Reglages().ChangeFichier(FSortie.filePath(QStringLiteral("fin.reg"))); }
+
+  // The store the program will read: the database to open, and the toolbar's period.
+  void EcrireReglages(const QString& chBase, int iPeriode = 1, TDateTime dtDebut = 0, TDateTime dtFin = 0) {
+    Reglages().ChangeFichier(FStore);
+    OuvreLocalisation(Application::ProduitReglages, false);
+    EcritTexte(QString(), QStringLiteral("Alias"), chBase);
+    EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), iPeriode);
+    if (iPeriode < 0) {
+      EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeDebut"), dtDebut);
+      EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeFin"), dtFin);
+    }
+  }
+
+  // The program, with no display at all.
+  TResultat Lancer(const QStringList& arguments) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(nom));
+    env.insert(QStringLiteral("VESTRELLE_REGISTRE"), FStore);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), FSortie.filePath(QStringLiteral("config")));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(FSortie.path());
+    p.start(QStringLiteral(VESTRELLE_PROGRAMME), arguments);
+    TResultat r;
+    if (!p.waitForFinished(120000)) {
+      p.kill();
+      p.waitForFinished();
+      return r;
+    }
+    r.iCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.Erreurs = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return r;
+  }
+
+  QString Sortie(const QString& chNom) const { return FSortie.filePath(chNom); }
+  QStringList FichiersSortie() const {
+    return QDir(FSortie.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.png")}, QDir::Files);
+  }
+
+  // Order numbers of the planned orders lying wholly inside, or wholly outside, a period.
+  static QStringList NumerosOF(TDateTime dtDebut, TDateTime dtFin, bool bDedans) {
+    TConnexion cnx;
+    cnx.SetDatabaseName(FBase);
+    cnx.SetParams(ParamsBase());
+    cnx.Open();
+    TTransaction t;
+    t.SetDefaultDatabase(&cnx);
+    cnx.SetDefaultTransaction(&t);
+    TRequete q;
+    q.SetDatabase(&cnx);
+    q.SetTransaction(&t);
+    q.SetSQL(QStringLiteral("select N_OF, DHD_OF, DHF_OF from SP_VUEOF_PLANNING where N_POSTE is not null"));
+    q.Open();
+    QStringList numeros;
+    for (; !q.Eof(); q.Next()) {
+      const TDateTime d = q.FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
+      const TDateTime f = q.FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
+      const bool bDedans2 = d >= dtDebut && f <= dtFin;
+      const bool bDehors = f < dtDebut - 1 || d > dtFin + 1;
+      if (bDedans ? bDedans2 : bDehors) numeros << q.FieldByName(QStringLiteral("N_OF")).AsString().trimmed();
+    }
+    q.Close();
+    t.Commit();
+    cnx.Close();
+    return numeros;
+  }
+
+  static inline QTemporaryDir* FDossier = nullptr;
+  static inline QString FBase;
+  QTemporaryDir FSortie;
+  QString FStore;
+};
+
+TEST(DemandeExport, ArgumentsLus) {
+  struct Cas {
+    QStringList arguments;
+    QString erreur;  // empty: accepted
+    TFormatExport format;
+  } cas[] = {
+      {{"--exporter-planning", "plan.pdf"}, {}, TFormatExport::PDF},
+      {{"--EXPORTER-PLANNING", "Plan.PNG"}, {}, TFormatExport::PNG},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/02/2030", "--au", "03/02/2030"}, {}, TFormatExport::PDF},
+      {{"--exporter-planning"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf ou fichier.png).", {}},
+      {{"--exporter-planning", "--du", "01/02/2030"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf ou fichier.png).", {}},
+      {{"--exporter-planning", "plan.doc"}, "Type de fichier inconnu : « plan.doc » (attendu .pdf ou .png).", {}},
+      {{"--exporter-planning", "plan"}, "Type de fichier inconnu : « plan » (attendu .pdf ou .png).", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "31/02/2030", "--au", "03/03/2030"},
+       "Date illisible après --du : « 31/02/2030 » (attendu JJ/MM/AAAA).", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/02/2030", "--au", "demain"},
+       "Date illisible après --au : « demain » (attendu JJ/MM/AAAA).", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/02/2030"},
+       "--du et --au vont ensemble : donnez les deux dates ou aucune.", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "05/02/2030", "--au", "03/02/2030"},
+       "La date de fin (03/02/2030) précède la date de début (05/02/2030).", {}},
+  };
+  for (const Cas& c : cas) {
+    const QStringList parametres = QStringList{"vestrelle"} + c.arguments;
+    EXPECT_TRUE(ExportDemande(parametres));
+    try {
+      const TDemandeExport d = LireDemandeExport(parametres);
+      EXPECT_TRUE(c.erreur.isEmpty()) << c.arguments.join(' ').toStdString();
+      EXPECT_EQ(d.Format, c.format) << c.arguments.join(' ').toStdString();
+    } catch (const EErreur& e) {
+      EXPECT_EQ(e.Message(), c.erreur) << c.arguments.join(' ').toStdString();
+    }
+  }
+  EXPECT_FALSE(ExportDemande({"vestrelle", "/multi"}));
+}
+
+// As a user with no printer and no display: the plan of three days on one PDF page.
+TEST_F(ExportPlanning, PdfDUnePeriodeDonnee) {
+  const TDateTime debut = DateHeure::Aujourdhui(), fin = debut + 2;
+  const QString chPdf = Sortie(QStringLiteral("plan.pdf"));
+  const TResultat r = Lancer({"--exporter-planning", chPdf, "--du", DateHeure::FormatDate(debut), "--au",
+                              DateHeure::FormatDate(fin)});
+  ASSERT_EQ(r.iCode, 0) << r.Erreurs.join('\n').toStdString();
+  EXPECT_EQ(NbPagesPdf(chPdf), 1);
+  const QString texte = TextePdf(chPdf);
+  for (const char* ligne : {"Alice Moreau", "Bruno Lef", "David Roux"})
+    EXPECT_TRUE(texte.contains(QLatin1String(ligne))) << ligne << "\n" << texte.toStdString();
+  for (TDateTime jour = debut; jour <= fin; ++jour) {
+    const QString chJour = DateHeure::VersQDate(jour).toString(QStringLiteral("dd/MM"));
+    EXPECT_TRUE(texte.contains(chJour)) << chJour.toStdString();
+  }
+  for (TDateTime jour : {debut - 3, fin + 3}) {
+    const QString chJour = DateHeure::VersQDate(jour).toString(QStringLiteral("dd/MM"));
+    EXPECT_FALSE(texte.contains(chJour)) << chJour.toStdString();
+  }
+  const QStringList dedans = NumerosOF(debut, fin + 1, true), dehors = NumerosOF(debut, fin + 1, false);
+  ASSERT_FALSE(dedans.isEmpty());
+  int iVus = 0;
+  for (const QString& n : dedans) iVus += texte.contains(n);
+  EXPECT_GT(iVus, 0) << dedans.join(' ').toStdString() << "\n" << texte.toStdString();
+  for (const QString& n : dehors) EXPECT_FALSE(texte.contains(n)) << n.toStdString();
+  // White 10 mm margins around the drawing.
+  const QImage page = PagePdf(chPdf, 1, 72);
+  ASSERT_EQ(page.size(), QSize(842, 595));
+  for (int x = 0; x < 842; x += 5) EXPECT_EQ(page.pixelColor(x, 12), QColor(Qt::white)) << x;
+  for (int y = 0; y < 595; y += 5) EXPECT_EQ(page.pixelColor(12, y), QColor(Qt::white)) << y;
+  EXPECT_TRUE(r.Erreurs.isEmpty()) << r.Erreurs.join('\n').toStdString();
+}
+
+// The PNG: A4 at 150 dpi, the same page as the PDF's.
+TEST_F(ExportPlanning, PngCommeLePdf) {
+  EcrireReglages(FBase, -1, DateHeure::Aujourdhui() - 1, DateHeure::Aujourdhui() + 1);
+  const QString chPdf = Sortie(QStringLiteral("plan.pdf")), chPng = Sortie(QStringLiteral("plan.png"));
+  ASSERT_EQ(Lancer({"--exporter-planning", chPdf}).iCode, 0);
+  ASSERT_EQ(Lancer({"--exporter-planning", chPng}).iCode, 0);
+  const QImage png = QImage(chPng).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(png.size(), QSize(1754, 1240));
+  // The PDF's renderer rounds the page up to the next pixel.
+  const QImage pdf = PagePdf(chPdf, 1, 150);
+  ASSERT_LE((pdf.size() - png.size()).width(), 1);
+  ASSERT_LE((pdf.size() - png.size()).height(), 1);
+  // Bars and backgrounds in place: most pixels agree, text smoothing aside.
+  int iEgaux = 0, iTotal = 0;
+  for (int y = 0; y < png.height(); y += 4)
+    for (int x = 0; x < png.width(); x += 4, ++iTotal) {
+      const QColor a = png.pixelColor(x, y), b = pdf.pixelColor(x, y);
+      iEgaux += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+    }
+  EXPECT_GT(iEgaux, iTotal * 97 / 100);
+  const QString texte = TextePdf(chPdf);
+  const QString chHier = DateHeure::VersQDate(DateHeure::Aujourdhui() - 1).toString(QStringLiteral("dd/MM"));
+  const QString chAvant = DateHeure::VersQDate(DateHeure::Aujourdhui() - 4).toString(QStringLiteral("dd/MM"));
+  EXPECT_TRUE(texte.contains(chHier)) << "the stored period";
+  EXPECT_FALSE(texte.contains(chAvant));
+}
+
+TEST_F(ExportPlanning, RefusEnUneLigneSansFichier) {
+  struct Cas {
+    const char* nom;
+    QStringList arguments;
+    QString debut;  // what the line starts with
+  } cas[] = {
+      {"sans nom", {"--exporter-planning"}, "Aucun nom de fichier"},
+      {"extension", {"--exporter-planning", Sortie("plan.txt")}, "Type de fichier inconnu"},
+      {"date", {"--exporter-planning", Sortie("plan.pdf"), "--du", "1er mai", "--au", "02/05/2030"}, "Date illisible"},
+      {"fin avant debut", {"--exporter-planning", Sortie("plan.pdf"), "--du", "03/05/2030", "--au", "02/05/2030"},
+       "La date de fin"},
+      {"dossier absent", {"--exporter-planning", Sortie("absent/plan.pdf")}, "Impossible d'enregistrer le fichier"},
+  };
+  for (const Cas& c : cas) {
+    const TResultat r = Lancer(c.arguments);
+    EXPECT_NE(r.iCode, 0) << c.nom;
+    ASSERT_EQ(r.Erreurs.size(), 1) << c.nom << ": " << r.Erreurs.join('\n').toStdString();
+    EXPECT_TRUE(r.Erreurs.first().startsWith(c.debut)) << c.nom << ": " << r.Erreurs.first().toStdString();
+    EXPECT_TRUE(FichiersSortie().isEmpty()) << c.nom;
+  }
+  EcrireReglages(Sortie(QStringLiteral("inexistante.fdb")));
+  const TResultat r = Lancer({"--exporter-planning", Sortie("plan.pdf")});
+  EXPECT_NE(r.iCode, 0);
+  ASSERT_EQ(r.Erreurs.size(), 1) << r.Erreurs.join('\n').toStdString();
+  EXPECT_EQ(r.Erreurs.first(),
+            QStringLiteral("La base de données « %1 » est introuvable.").arg(Sortie(QStringLiteral("inexistante.fdb"))));
+  EXPECT_TRUE(FichiersSortie().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(Sortie(QStringLiteral("inexistante.fdb")))) << "no database created";
+}
+
+// The embedded file held by a running program (here this test's own connection).
+TEST_F(ExportPlanning, BaseTenueParUneAutreApplication) {
+  TConnexion cnx;
+  cnx.SetDatabaseName(FBase);
+  cnx.SetParams(ParamsBase());
+  cnx.Open();
+  const TResultat r = Lancer({"--exporter-planning", Sortie("plan.pdf")});
+  cnx.Close();
+  EXPECT_NE(r.iCode, 0);
+  ASSERT_EQ(r.Erreurs.size(), 1) << r.Erreurs.join('\n').toStdString();
+  EXPECT_TRUE(r.Erreurs.first().startsWith(QStringLiteral("La base de données « %1 » est ouverte par une application en cours").arg(FBase)))
+      << r.Erreurs.first().toStdString();
+  EXPECT_TRUE(FichiersSortie().isEmpty());
+}
+
+}  // namespace
