@@ -1,5 +1,7 @@
 #include "dbplanning/formplanning.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -35,6 +37,10 @@ const QStringList kParamsTransPlanning = {QStringLiteral("read_committed"),
                                           QStringLiteral("rec_version")};
 // A closed order still takes a produced quantity this many days after its end.
 constexpr double kJoursQuantiteApresSolde = 7;
+// The names column: its stored width, widened for longer line names up to a limit that
+// leaves the chart most of a small window.
+constexpr int kLargeurNomsStockee = 80;
+constexpr int kLargeurNomsMaxi = 200;
 
 // Every colour key of section "Init" with its default and the chart property it sets.
 struct TCouleurInit {
@@ -99,7 +105,7 @@ void TFormPlanning::CreerComposants() {
   DBPlanning1->SetAffichageSurOFSup(1);
   DBPlanning1->SetAffichageSurOFInf(4);
   DBPlanning1->SetPreparation(false);
-  DBPlanning1->SetLargeurNomMachine(80);
+  DBPlanning1->SetLargeurNomMachine(kLargeurNomsStockee);
   DBPlanning1->SetHauteurMiniLigne(30);
   DBPlanning1->SetHauteurLigneAuto(false);
   DBPlanning1->SetCouleurPasse(clSilver);
@@ -230,6 +236,7 @@ void TFormPlanning::OuvrirPlanning() {
     DBPlanning1->SetAttente(LiensPlanning.ControleAttente());
   }
   DBPlanning1->SetActive(true);
+  AjusterLargeurNoms();
   FPeutFermer = false;
   for (auto* lien : {&LiensPlanning.OuvrirAttente, &LiensPlanning.OuvrirToolBar})
     if (*lien)
@@ -280,6 +287,12 @@ void TFormPlanning::Recharger() {
   DBPlanning1->SetMaintenant(DateHeure::Maintenant());
   DBPlanning1->SetActive(false);
   DBPlanning1->SetActive(true);
+  AjusterLargeurNoms();
+}
+
+void TFormPlanning::AjusterLargeurNoms() {
+  DBPlanning1->SetLargeurNomMachine(
+      std::clamp(DBPlanning1->LargeurNomsLignes(), kLargeurNomsStockee, kLargeurNomsMaxi));
 }
 
 void TFormPlanning::ChoixOFSoldeSupprime(bool Value) {

@@ -124,6 +124,9 @@ class TFormPlanning : public TFormBase {
   void FermerPlanning();
   // Full reload from the database.
   void Recharger();
+  // Widens the names column so that every line name shows whole (never narrower than the
+  // stored width, never wider than a limit); called once the lines are read.
+  void AjusterLargeurNoms();
   // Whether the chart holds unsaved changes.
   bool PlanningModifie() const;
 

@@ -58,7 +58,12 @@ void TFormBase::TermineCreation() {
   Traduit();
 }
 
-bool TFormBase::EstRedimensionnable() const { return minimumSize() != maximumSize(); }
+bool TFormBase::EstRedimensionnable() const {
+  // The position lock fixes the size only for as long as it holds: the form's own limits,
+  // kept aside by the lock, say whether it is a sizeable form whose size is worth keeping.
+  if (FVerrouPose) return FMinAvantVerrou != FMaxAvantVerrou;
+  return minimumSize() != maximumSize();
+}
 
 void TFormBase::RestaureEmplacement() {
   try {

@@ -76,7 +76,8 @@ class TFormBase : public QWidget {
   void TermineCreation();
   // Saves place (and size for a sizeable form) in the settings store.
   void SauveEmplacement();
-  // A form is sizeable unless its minimum and maximum sizes are equal.
+  // A form is sizeable unless its own minimum and maximum sizes are equal (the position lock,
+  // which fixes the size while it holds, does not count).
   bool EstRedimensionnable() const;
 
   // Modal showing: runs until the form is hidden or ModalResult is set; returns it.

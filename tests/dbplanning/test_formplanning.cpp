@@ -5,6 +5,7 @@
 // wrong, and the context menu's procedures.
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -311,6 +312,27 @@ TEST_F(FormPlanningTest, LeRechargementAutomatiqueRechargeToutPuisSuitFreqRefres
   FormPlanning->ChargementAutomatique(false);
   EXPECT_FALSE(Planning()->LectureSeule());
   EXPECT_FALSE(FormPlanning->ChargementAutomatiqueActif());
+}
+
+// The names column follows the line names at each reading: the stored 80 pixels for short
+// names, wide enough for a long one, and a limit for an unreasonable one.
+TEST_F(FormPlanningTest, LaColonneDesNomsMontreLeNomLePlusLongEntier) {
+  const QFontMetrics fm(Planning()->PoliceNomsLignes(), Planning());
+  const QString moyen = QStringLiteral("Marie-Christine Delacroix");
+  struct {
+    QString Nom;
+    int Attendue;
+  } cas[] = {
+      {QStringLiteral("Al"), 80},
+      {moyen, fm.horizontalAdvance(moyen) + 2 * TPlanning::RetraitNomLigne + 1},
+      {QString(50, QLatin1Char('W')), 200},
+  };
+  for (const auto& c : cas) {
+    ExecuterAilleurs({QStringLiteral("UPDATE SP_POSTE SET LIB_POSTE = '%1'").arg(c.Nom)});
+    FormPlanning->Recharger();
+    EXPECT_EQ(Planning()->LargeurNomMachine(), c.Attendue) << c.Nom.toStdString();
+  }
+  ASSERT_GT(cas[1].Attendue, 80) << "the middle case must need more than the stored width";
 }
 
 // ---- Context menu ---------------------------------------------------------------------------

@@ -261,6 +261,27 @@ TEST_F(FormBase, PositionVerrouilleeApresLAffichageSeulement) {
   EXPECT_EQ(FormEssai->minimumSize(), QSize(300, 200));
 }
 
+// The lock fixes the size only while it holds: the form is still a sizeable one, so its
+// size is saved on closing and given back at the next opening, lock or not.
+TEST_F(FormBase, FormeVerrouilleeGardeSaTailleDUneOuvertureALAutre) {
+  OuvreFiche(FormEssai);
+  FormEssai->setGeometry(30, 20, 480, 310);
+  FormEssai->SetVerrouillerPosition(true);
+  FormEssai->show();
+  QApplication::processEvents();
+  ASSERT_TRUE(FormEssai->close());
+  delete FormEssai;
+  FormEssai = nullptr;
+  EXPECT_EQ(Reglages().LitEntier("Essai", "FormEssaiW", -1), 480);
+  EXPECT_EQ(Reglages().LitEntier("Essai", "FormEssaiH", -1), 310);
+
+  OuvreFiche(FormEssai);
+  FormEssai->SetVerrouillerPosition(true);
+  FormEssai->show();
+  QApplication::processEvents();
+  EXPECT_EQ(FormEssai->size(), QSize(480, 310));
+}
+
 TEST_F(FormBase, JeuxOuvertsFermesALaCreation) {
   TConnexion cnx;
   cnx.SetDatabaseName(FDossier.filePath("jeux.fdb"));

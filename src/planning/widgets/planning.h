@@ -82,6 +82,11 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void SetPosScrollBarHor(int v);
   int LargeurNomMachine() const { return FLargeurNomMachine; }
   void SetLargeurNomMachine(int v);
+  // Line names are written in the application's font, readable whatever the bars' font;
+  // LargeurNomsLignes is the names column that shows the longest of them whole.
+  static constexpr int RetraitNomLigne = 4;
+  QFont PoliceNomsLignes() const;
+  int LargeurNomsLignes() const;
   int HauteurMiniLigne() const { return FHauteurMiniLigne; }
   void SetHauteurMiniLigne(int v);
   bool HauteurLigneAuto() const { return FHauteurLigneAuto; }
@@ -214,6 +219,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   virtual void Rechercher2(int Critere1, int Critere2, const QString& Texte1,
                            const QString& Texte2, bool bEt);
   virtual QStringList& ListeValeursRecherche(int Critere);
+  // A value list as the search offers it: sorted, each value once.
+  static void TrierValeursRecherche(QStringList& Liste);
   virtual bool TestRecherche(TBaseOF* Item, int Critere, const QString& Texte);
   virtual bool OFCorrespond(TBaseOF* Item);
   virtual bool RechercheActive();

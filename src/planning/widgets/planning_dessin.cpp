@@ -1,5 +1,7 @@
 // Painting of the chart: the time scale, the line bands with their calendars, the order bars,
 // the markers and links, on the screen images or on a printer's page.
+#include <QApplication>
+#include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -639,7 +641,8 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   p.save();
   Decouper(p, cellule);
   p.setPen(QCouleur(clBlue));
-  DessinerNomLigne(p, cellule, l, cellule.left() + 4, haut + (bas - haut) / 2 - 5);
+  p.setFont(PoliceNomsLignes());
+  DessinerNomLigne(p, cellule, l, cellule.left() + RetraitNomLigne, haut + (bas - haut) / 2 - 5);
   p.restore();
 
   p.setPen(QCouleur(FCouleurSeparationDroite));
@@ -661,6 +664,20 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
     p.drawLine(FPosLigneMaintenant, haut, FPosLigneMaintenant, bas);
   }
   p.restore();
+}
+
+QFont TPlanning::PoliceNomsLignes() const { return QApplication::font(); }
+
+int TPlanning::LargeurNomsLignes() const {
+  const QFontMetrics fm(PoliceNomsLignes(), this);
+  int iLargeur = 0;
+  for (int i = 0; i < NbLigne(); ++i) {
+    QString nom;
+    LigneIndex(i)->NomAffiche(nom);
+    iLargeur = std::max(iLargeur, fm.horizontalAdvance(nom));
+  }
+  // The indent on the left, the same space and the separator on the right.
+  return iLargeur + 2 * RetraitNomLigne + 1;
 }
 
 void TPlanning::DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne* Ligne, int X,
