@@ -99,6 +99,11 @@ void TFormPreparationRapport::changeEvent(QEvent* e) {
   QTimer::singleShot(0, this, [this] { Executer(); });
 }
 
+void TFormPreparationRapport::done(int iResultat) {
+  RendreCurseur();
+  QDialog::done(iResultat);
+}
+
 void TFormPreparationRapport::RendreCurseur() {
   if (!FCurseurPris) return;
   QApplication::restoreOverrideCursor();

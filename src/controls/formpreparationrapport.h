@@ -43,6 +43,8 @@ class TFormPreparationRapport : public QDialog {
   // Button and Escape: stops the run and closes the preview that shows it.
   void Annuler();
   void reject() override { Annuler(); }
+  // The busy cursor of the run goes with the window, however it closes.
+  void done(int iResultat) override;
 
  protected:
   void showEvent(QShowEvent* e) override;

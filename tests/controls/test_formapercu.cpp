@@ -37,9 +37,16 @@ struct TRapportEssai : TQuickRep {
   QSizeF Mini;
   std::function<void(TRapportEssai&, int)> Apres;
   static inline int NbVivants = 0;
+  // What the preparation window showed when the report was made.
+  static inline QString TexteALaCreation;
+  static inline bool AnnulableALaCreation = true;
 
   TRapportEssai() {
     ++NbVivants;
+    if (FormPreparationRapport) {
+      TexteALaCreation = FormPreparationRapport->Label1->text();
+      AnnulableALaCreation = FormPreparationRapport->BtnAnnuler->isEnabled();
+    }
     ReportTitle = QStringLiteral("Essai");
     Page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
                        QPageLayout::Millimeter);
@@ -110,6 +117,8 @@ TEST_F(Apercu, DouzePagesFiniesAvantDePouvoirImprimer) {
     };
     return true;
   });
+  EXPECT_EQ(TRapportEssai::TexteALaCreation, QStringLiteral("Création du rapport..."));
+  EXPECT_FALSE(TRapportEssai::AnnulableALaCreation);
   ASSERT_TRUE(FormApercu);
   EXPECT_EQ(FormApercu->windowTitle(), QStringLiteral("Essai -=- 12 pages (fini)"));
   EXPECT_TRUE(FormApercu->BtnImprimer->isEnabled());
@@ -125,6 +134,7 @@ TEST_F(Apercu, DouzePagesFiniesAvantDePouvoirImprimer) {
   EXPECT_EQ(FormApercu->NbPages(), 12);
   EXPECT_TRUE(FormApercu->isMaximized());
   EXPECT_FALSE(FormPreparationRapport->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(FMessages.Textes().isEmpty()) << FMessages.Textes().join("|").toStdString();
 
   FormApercu->close();
@@ -168,6 +178,16 @@ TEST_F(Apercu, UneErreurDuRapportSeMontreAvecUnBip) {
 TEST_F(Apercu, UnRapportRefuseParSaPreparationNeSeMontrePas) {
   Lancer(true, [](TRapportEssai&) { return false; });
   EXPECT_EQ(FormApercu, nullptr);
+  EXPECT_EQ(TRapportEssai::NbVivants, 0);
+}
+
+TEST_F(Apercu, ActiveeSansDemandeLaFenetreSeFerme) {
+  FormPreparationRapport = new TFormPreparationRapport;
+  EXPECT_EQ(FormPreparationRapport->size(), QSize(270, 81));
+  FormPreparationRapport->show();
+  FormPreparationRapport->activateWindow();
+  EXPECT_TRUE(Attendre([] { return !FormPreparationRapport->isVisible(); }));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(TRapportEssai::NbVivants, 0);
 }
 
@@ -411,6 +431,7 @@ TEST_F(Apercu, UnRapportRouvertSImprimePareil) {
   // Reopened in a preview of its own: the file's title and pages, no report behind them.
   auto* f = new TFormApercu;
   FormApercu = f;
+  EXPECT_EQ(f->Zoom(), TFormApercu::ZoomInitial);
   ASSERT_TRUE(Montrer(*f));
   FDialogues.RepondreOuvrir(Chemin(QStringLiteral("plan.qrp")));
   Cliquer(f->BtnOuvrir);
@@ -426,6 +447,15 @@ TEST_F(Apercu, UnRapportRouvertSImprimePareil) {
   // The print dialog of a reopened report still offers the PDF file.
   EXPECT_TRUE(FDialogues.DernierFichierPermis());
   ASSERT_EQ(NbPagesPdf(chApres), 2);
+  // Its printer set-up is the print dialog, file output kept; the copies come back from it.
+  FDialogues.RepondreImpression([](QPrinter& p) {
+    p.setCopyCount(4);
+    return true;
+  });
+  Cliquer(f->BtnConfiguration);
+  EXPECT_EQ(FDialogues.Journal().last(), QStringLiteral("Imprimer"));
+  EXPECT_TRUE(FDialogues.DernierFichierPermis());
+  EXPECT_EQ(f->SpinCopies->value(), 4);
   for (int iPage : {1, 2}) {
     const QImage avant = PagePdf(chAvant, iPage, 72), apres = PagePdf(chApres, iPage, 72);
     ASSERT_FALSE(avant.isNull());
