@@ -105,66 +105,62 @@ QToolButton* TFormApercu::AjouterBouton(const QString& chNom, const QString& chI
   return b;
 }
 
+QSpinBox* TFormApercu::AjouterSpin(const QString& chNom, int iMini, int iMaxi, const QString& chHint) {
+  auto* spin = new QSpinBox(ToolBar);
+  spin->setObjectName(chNom);
+  spin->setRange(iMini, iMaxi);
+  spin->setToolTip(chHint);
+  ToolBar->addWidget(spin);
+  return spin;
+}
+
 void TFormApercu::CreerComposants() {
   ToolBar = new QToolBar(this);
   ToolBar->setObjectName(QStringLiteral("ToolBar1"));
   ToolBar->setIconSize(QSize(16, 16));
-
-  BtnZoomNormal = AjouterBouton(QStringLiteral("BtnZoomNormal"), QStringLiteral("APERCUZOOMNORMAL"),
-                                QStringLiteral("Zoom normal"));
-  BtnZoomMoins = AjouterBouton(QStringLiteral("BtnZoomMoins"), QStringLiteral("APERCUZOOMMOINS"),
-                               QStringLiteral("Réduire le niveau de zoom"));
-  BtnZoomPlus = AjouterBouton(QStringLiteral("BtnZoomPlus"), QStringLiteral("APERCUZOOMPLUS"),
-                              QStringLiteral("Augmenter le niveau de zoom"));
-  SpinZoom = new QSpinBox(ToolBar);
-  SpinZoom->setObjectName(QStringLiteral("SpinZoom"));
-  SpinZoom->setRange(ZoomMini, ZoomMaxi);
+  // The tool bar from left to right; each button by its name, picture and hint.
+  struct TBouton {
+    QToolButton* TFormApercu::*bouton;
+    const char* nom;
+    const char* image;
+    const char* hint;
+  };
+  const auto ajouter = [this](std::initializer_list<TBouton> boutons) {
+    for (const TBouton& b : boutons)
+      this->*b.bouton = AjouterBouton(QString::fromLatin1(b.nom), QString::fromLatin1(b.image),
+                                      QString::fromUtf8(b.hint));
+  };
+  ajouter({{&TFormApercu::BtnZoomNormal, "BtnZoomNormal", "APERCUZOOMNORMAL", "Zoom normal"},
+           {&TFormApercu::BtnZoomMoins, "BtnZoomMoins", "APERCUZOOMMOINS", "Réduire le niveau de zoom"},
+           {&TFormApercu::BtnZoomPlus, "BtnZoomPlus", "APERCUZOOMPLUS", "Augmenter le niveau de zoom"}});
+  SpinZoom = AjouterSpin(QStringLiteral("SpinZoom"), ZoomMini, ZoomMaxi, QStringLiteral("Niveau de zoom"));
   SpinZoom->setSingleStep(PasZoom);
-  SpinZoom->setToolTip(QStringLiteral("Niveau de zoom"));
-  ToolBar->addWidget(SpinZoom);
-  BtnZoomPage = AjouterBouton(QStringLiteral("BtnZoomPage"), QStringLiteral("APERCUZOOMPAGE"),
-                              QStringLiteral("Zoom pour voir toute la page"));
-  BtnZoomLargeur = AjouterBouton(QStringLiteral("BtnZoomLargeur"), QStringLiteral("APERCUZOOMLARGEUR"),
-                                 QStringLiteral("Zoom pour voir toute la largeur"));
+  ajouter({{&TFormApercu::BtnZoomPage, "BtnZoomPage", "APERCUZOOMPAGE", "Zoom pour voir toute la page"},
+           {&TFormApercu::BtnZoomLargeur, "BtnZoomLargeur", "APERCUZOOMLARGEUR", "Zoom pour voir toute la largeur"}});
   for (QToolButton* b : {BtnZoomNormal, BtnZoomPage, BtnZoomLargeur}) b->setCheckable(true);
   ToolBar->addSeparator();
 
-  BtnPremiere = AjouterBouton(QStringLiteral("BtnPremiere"), QStringLiteral("APERCUPREMIERE"),
-                              QStringLiteral("Première page"));
-  BtnPrecedente = AjouterBouton(QStringLiteral("BtnPrecedente"), QStringLiteral("APERCUPRECEDENTE"),
-                                QStringLiteral("Page précédente"));
-  BtnSuivante = AjouterBouton(QStringLiteral("BtnSuivante"), QStringLiteral("APERCUSUIVANTE"),
-                              QStringLiteral("Page suivante"));
-  BtnDerniere = AjouterBouton(QStringLiteral("BtnDerniere"), QStringLiteral("APERCUDERNIERE"),
-                              QStringLiteral("Dernière page"));
-  SpinPage = new QSpinBox(ToolBar);
-  SpinPage->setObjectName(QStringLiteral("SpinPage"));
-  SpinPage->setRange(1, 1);
-  SpinPage->setToolTip(QStringLiteral("Aller à la page spécifiée"));
-  ToolBar->addWidget(SpinPage);
+  ajouter({{&TFormApercu::BtnPremiere, "BtnPremiere", "APERCUPREMIERE", "Première page"},
+           {&TFormApercu::BtnPrecedente, "BtnPrecedente", "APERCUPRECEDENTE", "Page précédente"},
+           {&TFormApercu::BtnSuivante, "BtnSuivante", "APERCUSUIVANTE", "Page suivante"},
+           {&TFormApercu::BtnDerniere, "BtnDerniere", "APERCUDERNIERE", "Dernière page"}});
+  SpinPage = AjouterSpin(QStringLiteral("SpinPage"), 1, 1, QStringLiteral("Aller à la page spécifiée"));
   ToolBar->addSeparator();
 
-  BtnImprimer = AjouterBouton(QStringLiteral("BtnImprimer"), QStringLiteral("BTNIMPRESSION"),
-                              QStringLiteral("Imprimer"));
-  BtnConfiguration = AjouterBouton(QStringLiteral("BtnConfiguration"), QStringLiteral("APERCUCONFIGURATION"),
-                                   QStringLiteral("Configuration de l'imprimante"));
+  ajouter({{&TFormApercu::BtnImprimer, "BtnImprimer", "BTNIMPRESSION", "Imprimer"},
+           {&TFormApercu::BtnConfiguration, "BtnConfiguration", "APERCUCONFIGURATION",
+            "Configuration de l'imprimante"}});
   LabelCopies = new QLabel(QStringLiteral("&Copies"), ToolBar);
   LabelCopies->setObjectName(QStringLiteral("LabelCopies"));
   ToolBar->addWidget(LabelCopies);
-  SpinCopies = new QSpinBox(ToolBar);
-  SpinCopies->setObjectName(QStringLiteral("SpinCopies"));
-  SpinCopies->setRange(1, CopiesMaxi);
-  SpinCopies->setToolTip(QStringLiteral("Nombre de copie à imprimer."));
+  SpinCopies = AjouterSpin(QStringLiteral("SpinCopies"), 1, CopiesMaxi, QStringLiteral("Nombre de copie à imprimer."));
   LabelCopies->setBuddy(SpinCopies);
-  ToolBar->addWidget(SpinCopies);
   ToolBar->addSeparator();
 
-  BtnEnregistrer = AjouterBouton(QStringLiteral("BtnEnregistrer"), QStringLiteral("APERCUENREGISTRER"),
-                                 QStringLiteral("Enregistrer le rapport dans un fichier"));
-  BtnOuvrir = AjouterBouton(QStringLiteral("BtnOuvrir"), QStringLiteral("APERCUOUVRIR"),
-                            QStringLiteral("Ouvrir un rapport à partir d'un fichier"));
-  BtnFermer = AjouterBouton(QStringLiteral("BtnFermer"), QStringLiteral("APERCUFERMER"),
-                            QStringLiteral("Fermer l'apercu"));
+  ajouter({{&TFormApercu::BtnEnregistrer, "BtnEnregistrer", "APERCUENREGISTRER",
+            "Enregistrer le rapport dans un fichier"},
+           {&TFormApercu::BtnOuvrir, "BtnOuvrir", "APERCUOUVRIR", "Ouvrir un rapport à partir d'un fichier"},
+           {&TFormApercu::BtnFermer, "BtnFermer", "APERCUFERMER", "Fermer l'apercu"}});
   ToolBar->addSeparator();
   LabelPapier = new QLabel(ToolBar);
   LabelPapier->setObjectName(QStringLiteral("LabelPapier"));

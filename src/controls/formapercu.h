@@ -85,6 +85,7 @@ class TFormApercu : public QWidget {
 
   void CreerComposants();
   QToolButton* AjouterBouton(const QString& chNom, const QString& chIcone, const QString& chHint);
+  QSpinBox* AjouterSpin(const QString& chNom, int iMini, int iMaxi, const QString& chHint);
   void Detacher();
   void PageDisponible(int iNbPages);
   void MajTitre();

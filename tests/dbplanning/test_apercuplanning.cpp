@@ -8,19 +8,16 @@
 #include <QToolButton>
 #include <cmath>
 
-#include "../data/dm5test.h"
 #include "../report/outilspdf.h"
 #include "base/widgets/couleurs.h"
 #include "controls/formapercu.h"
 #include "controls/formpreparationrapport.h"
-#include "dbplanning/formattente.h"
-#include "dbplanning/formtoolbar.h"
 #include "planning/core/ligne.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning_geometrie.h"
 #include "report/dialoguesscriptes.h"
-#include "test_formtoolbar_base.h"
+#include "test_formrecherche_base.h"
 
 namespace {
 
@@ -34,32 +31,21 @@ constexpr double MmParPouce = 25.4;
 
 int Px72(double dPx96) { return int(std::floor(dPx96 * DpiLecture / DpiEnregistrement)); }
 
-class ApercuPlanning : public Dm5Test {
+// The planning windows as the application opens them, the bars showing their order numbers
+// above and their articles below (the toolbar's defaults), so that the PDF's text holds them.
+class ApercuPlanning : public FenetresDemo {
  protected:
   void SetUp() override {
-    ApplicationFenetres();
-    Dm5Test::SetUp();
+    FenetresDemo::SetUp();
     ASSERT_TRUE(FDossier.isValid());
-    FDm = Connecte(CopieBase(), QStringLiteral("POSTE-A"));
-    ASSERT_TRUE(FDm->EstConnecte());
-    InscrireFormAttente();
-    InscrireFormToolBar();
-    OuvreFiche(FormPlanning);
-    FormPlanning->resize(1000, 500);
-    FormPlanning->show();
-    FormPlanning->OuvrirPlanning();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
     ASSERT_TRUE(FormToolBar && FormToolBar->isVisible());
+    Planning()->SetAffichageSurOFSup(1);
+    Planning()->SetAffichageSurOFInf(2);
   }
   void TearDown() override {
     delete FormApercu;
     delete FormPreparationRapport;
-    delete FormToolBar;
-    delete FormAttente;
-    delete FormPlanning;
-    FDm.reset();
-    LiensPlanning = TLiensPlanning();
-    Dm5Test::TearDown();
+    FenetresDemo::TearDown();
   }
   static void Cliquer(QAbstractButton* b) {
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << b->objectName().toStdString();
@@ -68,11 +54,10 @@ class ApercuPlanning : public Dm5Test {
 
   QTemporaryDir FDossier;
   TDialoguesScriptes FDialogues;
-  std::unique_ptr<Tdm5> FDm;
 };
 
 TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
-  TDBPlanningZephon* chart = FormPlanning->DBPlanning1;
+  TDBPlanningZephon* chart = Planning();
   ASSERT_GT(chart->NbLigne(), 0);
   // Zoomed in twice from the toolbar, then scrolled to the middle of the period.
   Cliquer(FormToolBar->BtnZoomPlus);
