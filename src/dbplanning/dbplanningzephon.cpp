@@ -97,8 +97,7 @@ QStringList& TDBPlanningZephon::ListeValeursRecherche(int Critere) {
   for (TBaseOF* item : ListeOF().Items())
     if (item && item->IsOFReel())
       if (const TUnOfZephon* of = Zephon(item)) liste << of->NumeroAvis;
-  liste.sort();
-  liste.removeDuplicates();
+  TrierValeursRecherche(liste);
   return liste;
 }
 
