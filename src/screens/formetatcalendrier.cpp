@@ -143,7 +143,11 @@ void TFormEtatCalendrier::InstalleTextes() {
 
 void TFormEtatCalendrier::AppliqueDroits() { AppliqueDroitsFiche(this, DBGestion, Cadre); }
 
-void TFormEtatCalendrier::SurNouveau() { Jeu->FieldByName(kEfficacite).SetAsInteger(EfficaciteFerme); }
+void TFormEtatCalendrier::SurNouveau() {
+  Jeu->FieldByName(kEfficacite).SetAsInteger(EfficaciteFerme);
+  // The bar gave the required pattern a value of its own: the user chooses one.
+  Jeu->FieldByName(kMotif).Clear();
+}
 
 void TFormEtatCalendrier::ApresValidation(int) { RafraichirPlanningCalendrier(); }
 

@@ -18,6 +18,7 @@ TFormJourParticulier* FormJourParticulier = nullptr;
 
 namespace {
 const QString kJour = QStringLiteral("C_JOUR");
+const QString kTousObligatoires = QStringLiteral("Tous les champs sont obligatoire.");
 }  // namespace
 
 TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormReferentiel(xProprietaire) {
@@ -78,12 +79,19 @@ TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormRefere
   FCodeExistant->SetDatabase(Jeu->Database());
   FCodeExistant->SetTransaction(IBTrans);
 
-  DefinitObligatoires({EditJour, EditDate}, QStringLiteral("Tous les champs sont obligatoire."));
+  DefinitObligatoires({EditJour}, kTousObligatoires);
   DefinitQuestion(QStringLiteral("Etes-vous sûr de vouloir supprimer ce jour particulier ?"));
   DefinitChampsDuplication({kJour, QStringLiteral("DATE_JOUR")});
 }
 
 QPushButton* TFormJourParticulier::BtnFermer() const { return Cadre->BtnFermer(); }
+
+void TFormJourParticulier::SurNouveau() {
+  // The bar filled the required code and date with zeros of its own: a new day starts empty,
+  // so that nothing is saved that the user did not choose.
+  Jeu->FieldByName(kJour).Clear();
+  Jeu->FieldByName(QStringLiteral("DATE_JOUR")).Clear();
+}
 
 void TFormJourParticulier::AppliqueDroits() { AppliqueDroitsFiche(this, DBGestion, nullptr); }
 
@@ -95,6 +103,11 @@ void TFormJourParticulier::OuvreJeux() {
 
 bool TFormJourParticulier::ValidationPermise() {
   if (!ObligatoiresRemplis()) return false;
+  // The date box says "(non défini)" when empty: its date tells, not its text.
+  if (EditDate->DateHeure() == 0) {
+    MsgAttention(kTousObligatoires);
+    return false;
+  }
   if (CodeDejaPris()) {
     MsgAttention(QStringLiteral("Ce code jour est déjà utilisé par un autre jour particulier : choisissez-en "
                                 "un autre avant d'enregistrer."));

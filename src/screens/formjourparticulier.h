@@ -24,6 +24,7 @@ class TFormJourParticulier : public TFormReferentiel {
 
  protected:
   bool ValidationPermise() override;
+  void SurNouveau() override;
   void AppliqueDroits() override;
   void OuvreJeux() override;
 
