@@ -14,6 +14,7 @@
 #include "fb/champ.h"
 #include "fb/erreurbase.h"
 #include "fb/jeumodifiable.h"
+#include "fb/procedurestockee.h"
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
 #include "fb/transaction.h"
@@ -110,9 +111,48 @@ TFormGestion::~TFormGestion() {
   }
 }
 
-void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCle) {
+void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCle, const QString& chTableCle) {
   FTable = chTable;
   FChampCle = chChampCle;
+  FTableCle = chTableCle.isEmpty() ? chTable : chTableCle;
+}
+
+bool TFormGestion::NumeroExiste(TProcedureStockee* xProc, const QString& chParamNumero, const QString& chNumero,
+                                int iOperation, const QString& chEtape) {
+  try {
+    IBTrans->AssurerActive();
+    xProc->Prepare();
+    QString numero = chNumero;
+    while (numero.endsWith(QLatin1Char(' '))) numero.chop(1);
+    xProc->ParamByName(chParamNumero).SetAsString(numero);
+    xProc->ParamByName(QStringLiteral("INUMOPERATION")).SetAsInteger(iOperation);
+    xProc->ExecProc();
+    const bool bExiste = xProc->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
+    xProc->Unprepare();
+    if (IBTrans->InTransaction()) IBTrans->CommitRetaining();
+    return bExiste;
+  } catch (const EErreur& e) {
+    MsgAttention(QStringLiteral("Erreur dans %1 avec le message : ").arg(chEtape) + e.Message());
+    return true;
+  }
+}
+
+QVariant TFormGestion::ValeurEnBase(const QString& chColonne) {
+  TRequete q;
+  q.SetDatabase(Jeu->Database());
+  q.SetTransaction(IBTrans);
+  // Names of the program's own relation and columns, never typed by a user.
+  q.SetSQL(QStringLiteral("select %1 from %2 where %3 = :CLE").arg(chColonne, FTable, FChampCle));
+  IBTrans->AssurerActive();
+  q.ParamByName(QStringLiteral("CLE")).SetAsInteger(Jeu->FieldByName(FChampCle).AsInteger());
+  q.Open();
+  const QVariant v = q.IsEmpty() ? QVariant() : q.Fields(0).Value();
+  q.Close();
+  return v;
+}
+
+void TFormGestion::RechargeSurPlanning(int iCle) {
+  if (LiensEcrans().EstPlanningVisible() && LiensEcrans().RechargerOF) LiensEcrans().RechargerOF(iCle);
 }
 
 void TFormGestion::AjouteListe(TRequete* xListe, const QString& chTable) {
@@ -128,7 +168,7 @@ void TFormGestion::BrancheBarre() {
   b.AvantValidation = [this](QObject*, bool& bResult) {
     bResult = ValidationPermise();
     // Duplication is an add too: the copy gets a key of its own.
-    if (bResult && DBGestion->Etat() == teAjout) NouvelleCle(FTable, &Jeu->FieldByName(FChampCle));
+    if (bResult && DBGestion->Etat() == teAjout) NouvelleCle(FTableCle, &Jeu->FieldByName(FChampCle));
   };
   b.AvantSuppression = [this](QObject*, bool& bResult) {
     bResult = SuppressionPermise();

@@ -41,6 +41,7 @@ class TChamp;
 class TDBGridPlus;
 class TJeuModifiable;
 class TPageCtrlPlus;
+class TProcedureStockee;
 class TRequete;
 class TSourceDonnees;
 class TTransaction;
@@ -116,8 +117,9 @@ class TFormGestion : public TFormBase {
   void ChoisitPage(TPage page);
 
  protected:
-  // Called by the screen's constructor once its SQL and columns are set.
-  void DefinitTable(const QString& chTable, const QString& chChampCle);
+  // Called by the screen's constructor once its SQL and columns are set. Keys are drawn from
+  // the generator of chTableCle (default: the table's own).
+  void DefinitTable(const QString& chTable, const QString& chChampCle, const QString& chTableCle = {});
   // A lookup list opened with the screen, reopened on the event named chTable.
   void AjouteListe(TRequete* xListe, const QString& chTable);
   // The fields the duplication carries over, in order (never the key).
@@ -156,6 +158,18 @@ class TFormGestion : public TFormBase {
   // Screens whose own posts are followed by a refresh of their own clear it.
   void SetEcriturePropre(bool b) { FEcriturePropre = b; }
 
+  // Helpers of the screens that number their rows (orders, trials).
+  // Whether a row with this number exists, through an existence procedure (its number input
+  // chParamNumero, INUMOPERATION, output BEXIST); trailing blanks do not count. A failed
+  // check shows "Erreur dans <chEtape> avec le message : " and answers "exists".
+  bool NumeroExiste(TProcedureStockee* xProc, const QString& chParamNumero, const QString& chNumero,
+                    int iOperation, const QString& chEtape);
+  // A column of the current row as the database holds it now (invalid when the row is gone):
+  // the list's copy may be older than what the planning or the shop floor wrote since.
+  QVariant ValeurEnBase(const QString& chColonne);
+  // With the planning visible, the chart reads the order or trial again.
+  static void RechargeSurPlanning(int iCle);
+
   bool CloseQuery() override;
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
@@ -178,7 +192,7 @@ class TFormGestion : public TFormBase {
   // screens set to their box's label), empty when none is known.
   QString ZoneEnErreur() const;
 
-  QString FTable, FChampCle;
+  QString FTable, FChampCle, FTableCle;
   QList<TListe> FListes;
   QStringList FChampsDuplication;
   bool FEcriturePropre = false;

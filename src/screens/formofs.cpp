@@ -278,22 +278,7 @@ void TFormOFs::VerrouArticle() {
 }
 
 bool TFormOFs::OFExist(const QString& chOF, int iNumOperation) {
-  bool bExiste = true;
-  try {
-    IBTrans->AssurerActive();
-    SPOFExist->Prepare();
-    QString numero = chOF;
-    while (numero.endsWith(QLatin1Char(' '))) numero.chop(1);
-    SPOFExist->ParamByName(QStringLiteral("CHOF")).SetAsString(numero);
-    SPOFExist->ParamByName(QStringLiteral("INUMOPERATION")).SetAsInteger(iNumOperation);
-    SPOFExist->ExecProc();
-    bExiste = SPOFExist->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
-    if (IBTrans->InTransaction()) IBTrans->CommitRetaining();
-  } catch (const EErreur& e) {
-    MsgAttention(QStringLiteral("Erreur dans OFExist avec le message : ") + e.Message());
-    bExiste = true;
-  }
-  return bExiste;
+  return NumeroExiste(SPOFExist, QStringLiteral("CHOF"), chOF, iNumOperation, QStringLiteral("OFExist"));
 }
 
 bool TFormOFs::ValidationPermise() {
@@ -323,26 +308,13 @@ bool TFormOFs::ValidationPermise() {
 
 bool TFormOFs::SuppressionPermise() {
   // The list may be old: the shop floor may have started the order since it was read.
-  const QVariant etat = EtatEnBase(DOF->FieldByName(QStringLiteral("C_OF")).AsInteger());
+  const QVariant etat = ValeurEnBase(QStringLiteral("C_ETAT_OF"));
   const int iEtat = etat.isValid() ? etat.toInt() : EtatCourant();
   if (iEtat >= EtatDebute) {
     MsgAttention(QStringLiteral("Il est interdit de supprimer un OF débuté."));
     return false;
   }
   return true;
-}
-
-QVariant TFormOFs::EtatEnBase(int iCOF) {
-  TRequete q;
-  q.SetDatabase(DOF->Database());
-  q.SetTransaction(IBTrans);
-  q.SetSQL(QStringLiteral("select C_ETAT_OF from SP_OF where C_OF = :C_OF"));
-  IBTrans->AssurerActive();
-  q.ParamByName(QStringLiteral("C_OF")).SetAsInteger(iCOF);
-  q.Open();
-  const QVariant v = q.IsEmpty() ? QVariant() : q.Fields(0).Value();
-  q.Close();
-  return v;
 }
 
 QString TFormOFs::QuestionSuppression() const {
@@ -356,11 +328,9 @@ void TFormOFs::SurNouveau() {
 
 void TFormOFs::ApresDuplication() { DOF->FieldByName(QStringLiteral("C_ETAT_OF")).SetAsInteger(EtatNonPlanifie); }
 
-void TFormOFs::ApresValidation(int iCle) {
-  if (LiensEcrans().EstPlanningVisible() && LiensEcrans().RechargerOF) LiensEcrans().RechargerOF(iCle);
-}
+void TFormOFs::ApresValidation(int iCle) { RechargeSurPlanning(iCle); }
 
-void TFormOFs::ApresSuppression(int iCle) { ApresValidation(iCle); }
+void TFormOFs::ApresSuppression(int iCle) { RechargeSurPlanning(iCle); }
 
 void TFormOFs::SurAnnulation() { CBArticle->setEnabled(true); }
 

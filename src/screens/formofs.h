@@ -80,8 +80,6 @@ class TFormOFs : public TFormGestion {
   void CreePageModification();
   void VerrouArticle();
   int EtatCourant() const;
-  // The order's state as the database holds it now (invalid when the order is gone).
-  QVariant EtatEnBase(int iCOF);
   void MemoriseNumero();
   void AttacheAffichageValide();
 

@@ -1,0 +1,215 @@
+#include "screens/formofessai.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "base/messages.h"
+#include "controls/pagectrlplus.h"
+#include "fb/champ.h"
+#include "fb/jeumodifiable.h"
+#include "fb/procedurestockee.h"
+#include "fb/requete.h"
+#include "fb/sourcedonnees.h"
+#include "fb/widgets/dbedit.h"
+#include "fb/widgets/dblookupcombobox.h"
+#include "forms/dbgridplus.h"
+#include "forms/editeursdb.h"
+#include "forms/fenetres.h"
+#include "planning/core/trace.h"
+
+TFormOFEssai* FormOFEssai = nullptr;
+
+TFormOFEssai::TFormOFEssai(QWidget* xProprietaire) : TFormGestion(xProprietaire) {
+  setObjectName(QStringLiteral("FormOFEssai"));
+  setWindowTitle(QStringLiteral("Gestion des OFs d'essai"));
+  setMinimumSize(510, 325);
+  resize(560, 400);
+  CreeJeux();
+  Grille->setObjectName(QStringLiteral("DBGridEssai"));
+  Grille->AjouteColonne(QStringLiteral("N_ESSAI"), QStringLiteral("Fiche essai"), 70);
+  Grille->AjouteColonne(QStringLiteral("LIB_POSTE"), QStringLiteral("Poste"), 90);
+  Grille->AjouteColonne(QStringLiteral("LIB_ARTICLE"), QStringLiteral("Article"), 140);
+  Grille->AjouteColonne(QStringLiteral("DUREE_MN"), QStringLiteral("Durée (mn)"), 60);
+  Grille->AjouteColonne(QStringLiteral("DHD_ESSAI"), QStringLiteral("Début essai"), 110);
+  Grille->AjouteColonne(QStringLiteral("DHF_ESSAI"), QStringLiteral("Fin essai"), 110);
+  CreePageModification();
+  PageCtrl->setTabText(pgListe, QStringLiteral("Liste des OFs"));
+  // Trials draw their keys from the orders' generator.
+  DefinitTable(QStringLiteral("SP_ESSAI"), QStringLiteral("C_ESSAI"), QStringLiteral("SP_OF"));
+  DefinitChampsDuplication({QStringLiteral("N_ESSAI"), QStringLiteral("LIB_ARTICLE"), QStringLiteral("DUREE_MN"),
+                            QStringLiteral("OBSERVATION")});
+}
+
+void TFormOFEssai::CreeJeux() {
+  DOFEssai = Jeu;
+  DOFEssai->setObjectName(QStringLiteral("DOFEssai"));
+  DOFEssai->SetSelectSQL(QStringLiteral("Select * from SP_VUEESSAI"));
+  DOFEssai->SetRefreshSQL(QStringLiteral("Select *\nfrom SP_VUEESSAI\nwhere\n  C_ESSAI = :C_ESSAI"));
+  DOFEssai->SetInsertSQL(QStringLiteral(
+      "insert into SP_ESSAI\n"
+      "  (C_ESSAI, N_ESSAI, C_ETAT_OF, LIB_ARTICLE, N_POSTE, DUREE_MN, OBSERVATION, DHD_ESSAI,\n"
+      "   DHF_ESSAI, DH_POINTAGE)\n"
+      "values\n"
+      "  (:C_ESSAI, :N_ESSAI, :C_ETAT_OF, :LIB_ARTICLE, :N_POSTE, :DUREE_MN, :OBSERVATION, :DHD_ESSAI,\n"
+      "   :DHF_ESSAI, :DH_POINTAGE)"));
+  // Only what this screen edits: the state, the line, the planned times and the clocking
+  // are the planning's and the shop floor's.
+  DOFEssai->SetModifySQL(QStringLiteral(
+      "update SP_ESSAI set\n"
+      "  N_ESSAI = :N_ESSAI, LIB_ARTICLE = :LIB_ARTICLE, DUREE_MN = :DUREE_MN, OBSERVATION = :OBSERVATION\n"
+      "where\n"
+      "  C_ESSAI = :OLD_C_ESSAI"));
+  DOFEssai->SetDeleteSQL(QStringLiteral("delete from SP_ESSAI\nwhere\n  C_ESSAI = :OLD_C_ESSAI"));
+
+  QPoste = new TRequete(this);
+  QPoste->setObjectName(QStringLiteral("QPoste"));
+  QPoste->SetSQL(QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by LIB_POSTE"));
+  DSPoste = new TSourceDonnees(this);
+  DSPoste->SetDataSet(QPoste);
+  AjouteListe(QPoste, QStringLiteral("SP_POSTE"));
+  QEtatOF = new TRequete(this);
+  QEtatOF->setObjectName(QStringLiteral("QEtatOF"));
+  QEtatOF->SetSQL(QStringLiteral("select C_ETAT_OF, LIB_ETAT_OF\nfrom SP_ETAT_OF\norder by LIB_ETAT_OF"));
+  DSEtatOF = new TSourceDonnees(this);
+  DSEtatOF->SetDataSet(QEtatOF);
+  AjouteListe(QEtatOF, QString());
+
+  SPEssaiExist = new TProcedureStockee(this);
+  SPEssaiExist->setObjectName(QStringLiteral("SPEssaiExist"));
+  SPEssaiExist->SetDatabase(DOFEssai->Database());
+  SPEssaiExist->SetTransaction(IBTrans);
+  SPEssaiExist->SetStoredProcName(QStringLiteral("SP_ESSAI_EXIST"));
+}
+
+void TFormOFEssai::CreePageModification() {
+  auto* g = new QGridLayout(PageModif);
+  auto etiquette = [this, g](const QString& texte, int l, int c) { g->addWidget(new QLabel(texte, PageModif), l, c); };
+  auto edit = [this](TDBEdit* e, const char* nom, const char* champ, const QString& bulle) {
+    e->setObjectName(QString::fromLatin1(nom));
+    e->SetDataSource(Source);
+    e->SetDataField(QString::fromLatin1(champ));
+    e->setToolTip(bulle);
+    return e;
+  };
+  auto lookup = [this](const char* nom, const char* champ, TSourceDonnees* ds, const QString& bulle) {
+    auto* c = new TDBLookupComboBox(PageModif);
+    c->setObjectName(QString::fromLatin1(nom));
+    c->SetDataSource(Source);
+    c->SetDataField(QString::fromLatin1(champ));
+    c->SetListSource(ds);
+    c->SetKeyField(QString::fromLatin1(champ));
+    c->SetListField(QString::fromLatin1(champ == QLatin1String("N_POSTE") ? "LIB_POSTE" : "LIB_ETAT_OF"));
+    c->setToolTip(bulle);
+    c->setEnabled(false);
+    return c;
+  };
+  auto heure = [this](const char* nom, const QString& bulle) {
+    auto* e = new QLineEdit(PageModif);
+    e->setObjectName(QString::fromLatin1(nom));
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    e->setToolTip(bulle);
+    return e;
+  };
+  EditEssai = edit(new TDBEdit(PageModif), "EditEssai", "N_ESSAI", QStringLiteral("Numéro de la fiche essai"));
+  CBEtat = lookup("CBEtat", "C_ETAT_OF", DSEtatOF, QStringLiteral("Etat actuel de l'OF\nRq : champ calculé automatiquement"));
+  etiquette(QStringLiteral("Numéro de fiche"), 0, 0);
+  g->addWidget(EditEssai, 0, 1);
+  etiquette(QStringLiteral("Etat :"), 0, 2);
+  g->addWidget(CBEtat, 0, 3);
+  EditArticle = edit(new TDBEdit(PageModif), "EditArticle", "LIB_ARTICLE", QStringLiteral("Observation concernant l'OF"));
+  etiquette(QStringLiteral("Article"), 1, 0);
+  g->addWidget(EditArticle, 1, 1, 1, 3);
+  CBPoste = lookup("CBPoste", "N_POSTE", DSPoste,
+                   QStringLiteral("Poste de production de l'OF\nRemarque : défini lorsqu'un OF est placé sur le planning"));
+  etiquette(QStringLiteral("Poste"), 2, 0);
+  g->addWidget(CBPoste, 2, 1, 1, 3);
+  EditDuree = static_cast<TDBEditEntier*>(
+      edit(new TDBEditEntier(PageModif), "EditDuree", "DUREE_MN", QStringLiteral("Durée (en mn) de l'essai")));
+  etiquette(QStringLiteral("Durée (en mn)"), 3, 0);
+  g->addWidget(EditDuree, 3, 1);
+  EditObservation = edit(new TDBEdit(PageModif), "EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
+  etiquette(QStringLiteral("Observation"), 4, 0);
+  g->addWidget(EditObservation, 4, 1, 1, 3);
+  EditDebut = heure("EditDebut", QStringLiteral("Début de l'essai\nRemarque : défini lorsque l'essai est sur le planning"));
+  EditFin = heure("EditFin", QStringLiteral("Fin de l'essai\nRemarque : défini lorsqu'un essai est sur le planning"));
+  etiquette(QStringLiteral("Début essai"), 5, 0);
+  g->addWidget(EditDebut, 5, 1);
+  etiquette(QStringLiteral("Fin essai"), 5, 2);
+  g->addWidget(EditFin, 5, 3);
+  g->setRowStretch(6, 1);
+}
+
+bool TFormOFEssai::EssaiExist(const QString& chEssai) {
+  return NumeroExiste(SPEssaiExist, QStringLiteral("CHESSAI"), chEssai, 0, QStringLiteral("EssaiExist"));
+}
+
+bool TFormOFEssai::ValidationPermise() {
+  if (EditEssai->text().trimmed().isEmpty() || EditDuree->text().trimmed().toInt() <= 0) {
+    MsgAttention(QStringLiteral("Le numéro d'essai et la durée sont obligatoire."));
+    return false;
+  }
+  // An added or duplicated trial, or one renamed, must take a free number.
+  const bool bNouveauNumero = DBGestion->Etat() == teAjout ||
+                              (DBGestion->Etat() == teModif && EditEssai->text().trimmed() != FNumeroLu.trimmed());
+  if (bNouveauNumero && EssaiExist(EditEssai->text())) {
+    MsgAttention(QStringLiteral("Le numéro d'essai spécifié existe déja."));
+    return false;
+  }
+  return true;
+}
+
+bool TFormOFEssai::SuppressionPermise() {
+  // Decided on the database's state: the terminal may have started the trial since.
+  const QVariant etat = ValeurEnBase(QStringLiteral("C_ETAT_OF"));
+  const int iEtat = etat.isValid() ? etat.toInt() : DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger();
+  if (iEtat >= EtatDebute) {
+    MsgAttention(QStringLiteral("Il est interdit de supprimer un essai débuté.") + QStringLiteral("\n\r") +
+                 QStringLiteral("Pour le supprimer, soldez le depuis le terminal."));
+    return false;
+  }
+  return true;
+}
+
+QString TFormOFEssai::QuestionSuppression() const {
+  return QStringLiteral("Etes-vous sûr de vouloir supprimer cet essai ?");
+}
+
+void TFormOFEssai::ApresDuplication() { DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).SetAsInteger(0); }
+
+void TFormOFEssai::SurChangeEtat() {
+  if (!DOFEssai->EnEdition() && DOFEssai->Active() && !DOFEssai->IsEmpty())
+    FNumeroLu = DOFEssai->FieldByName(QStringLiteral("N_ESSAI")).AsString();
+}
+
+void TFormOFEssai::SurChangeLigne() {
+  SurChangeEtat();
+  AffichageHeuresOF();
+}
+
+void TFormOFEssai::AffichageHeuresOF() {
+  THeuresPlanning h;
+  const bool bLigne = DOFEssai->Active() && !DOFEssai->IsEmpty();
+  if (LiensEcrans().EstPlanningVisible()) {
+    const int iCle = bLigne ? DOFEssai->FieldByName(QStringLiteral("C_ESSAI")).AsInteger() : 0;
+    if (!bLigne || !LiensEcrans().HeuresPlanning || !LiensEcrans().HeuresPlanning(iCle, h)) {
+      h = THeuresPlanning();
+      if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
+    }
+  } else if (bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
+    const TChamp& debut = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI"));
+    const TChamp& fin = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI"));
+    h.Debut = debut.IsNull() ? 0 : debut.AsDateTime();
+    h.Fin = fin.IsNull() ? 0 : fin.AsDateTime();
+  }
+  EditDebut->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
+  EditFin->setText(DateHeure::FormatDateHeureSecondes(h.Fin));
+}
+
+void OuvreFormOFEssai(QWidget* xProprietaire) { AfficheFiche(FormOFEssai, xProprietaire); }
+
+void OuvreFormOFEssaiSurEssai(int iCEssai, QWidget* xProprietaire) {
+  AfficheFiche(FormOFEssai, xProprietaire);
+  FormOFEssai->Positionne(iCEssai);
+}
