@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "../basegeneree.h"
 #include "base/datetime.h"
 #include "base/messages.h"
 #include "data/creationbase.h"
@@ -23,38 +24,16 @@
 
 namespace {
 
-const QStringList Params = {"user_name=SYSDBA", "password=inutile", "lc_ctype=ISO8859_1"};
+const QStringList& Params = ParamsBaseGeneree();
 
 struct TTaille {
   int nbOFs, nbLignes, nbJours;
 };
 
-// A database holding the schema and a generated data set; built under a provisional name
-// and renamed once complete, so that an interrupted build is never taken for a database.
 QString Base(const TTaille& t) {
-  const QString dossier = QDir::temp().filePath(QStringLiteral("vestrelle-bench-dbplanning"));
-  QDir().mkpath(dossier);
-  const QString chemin = QStringLiteral("%1/plan-%2-%3-%4.fdb")
-                             .arg(dossier).arg(t.nbOFs).arg(t.nbLignes).arg(t.nbJours);
-  if (QFile::exists(chemin)) return chemin;
-  const QString provisoire = chemin + QStringLiteral(".tmp");
-  QFile::remove(provisoire);
-  QFile::remove(provisoire + QStringLiteral(".creation"));
-  std::fprintf(stderr, "Construction de %s...\n", qPrintable(chemin));
-  CreationBase::CreerBase(provisoire, Params, false);
-  QProcess gen;
-  gen.start(QStringLiteral(GENERATEUR),
-            {"--graine", "42", "--ofs", QString::number(t.nbOFs), "--lignes",
-             QString::number(t.nbLignes), "--jours", QString::number(t.nbJours)});
-  if (!gen.waitForFinished(600000) || gen.exitCode() != 0) throw EErreur("générateur en échec");
-  TConnexion cnx;
-  cnx.SetDatabaseName(provisoire);
-  cnx.SetParams(Params);
-  cnx.Open();
-  CreationBase::ExecuterScript(cnx, QString::fromUtf8(gen.readAllStandardOutput()));
-  cnx.Close();
-  QFile::rename(provisoire, chemin);
-  return chemin;
+  return BaseGeneree(QStringLiteral("vestrelle-bench-dbplanning"),
+                     QStringLiteral("plan-%1-%2-%3.fdb").arg(t.nbOFs).arg(t.nbLignes).arg(t.nbJours),
+                     t.nbOFs, t.nbLignes, t.nbJours);
 }
 
 // One connection and the planning window's transaction, with the chart bound to them.

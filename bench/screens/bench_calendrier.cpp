@@ -4,53 +4,29 @@
 // switched likewise for comparison. The database is built once and kept in the temporary
 // folder.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
 
+#include "../basegeneree.h"
 #include "base/erreur.h"
 #include "base/messages.h"
-#include "data/creationbase.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
-#include "fb/connexion.h"
 #include "fb/jeumodifiable.h"
 #include "screens/formcalendrier.h"
 #include "screens/formcalendrierspecif.h"
 
 namespace {
 
-const QStringList Params = {"user_name=SYSDBA", "password=inutile", "lc_ctype=ISO8859_1"};
 constexpr int NbLignes = 200;
 constexpr int NbJours = 365;
 
-// Schema and generated data, built under a provisional name and renamed once complete.
 QString Base() {
-  const QString dossier = QDir::temp().filePath(QStringLiteral("vestrelle-bench-calendrier"));
-  QDir().mkpath(dossier);
-  const QString chemin = QStringLiteral("%1/calendrier-%2-%3.fdb").arg(dossier).arg(NbLignes).arg(NbJours);
-  if (QFile::exists(chemin)) return chemin;
-  const QString provisoire = chemin + QStringLiteral(".tmp");
-  QFile::remove(provisoire);
-  std::fprintf(stderr, "Construction de %s...\n", qPrintable(chemin));
-  CreationBase::CreerBase(provisoire, Params, false);
-  QProcess gen;
-  gen.start(QStringLiteral(GENERATEUR), {"--graine", "42", "--ofs", "100", "--lignes", QString::number(NbLignes),
-                                         "--jours", QString::number(NbJours)});
-  if (!gen.waitForFinished(600000) || gen.exitCode() != 0) throw EErreur("générateur en échec");
-  TConnexion cnx;
-  cnx.SetDatabaseName(provisoire);
-  cnx.SetParams(Params);
-  cnx.Open();
-  CreationBase::ExecuterScript(cnx, QString::fromUtf8(gen.readAllStandardOutput()));
-  cnx.Close();
-  QFile::rename(provisoire, chemin);
-  return chemin;
+  return BaseGeneree(QStringLiteral("vestrelle-bench-calendrier"),
+                     QStringLiteral("calendrier-%1-%2.fdb").arg(NbLignes).arg(NbJours), 100, NbLignes, NbJours);
 }
 
 // Messages would stop a measure: they are counted instead.
@@ -112,31 +88,27 @@ void BM_OuvertureCalendrierSpecif(benchmark::State& state) {
   }
 }
 
-// The open special calendar switched to another line.
-void BM_ChangementPosteSpecif(benchmark::State& state) {
+// The open screen switched from line to line, as the lines screen does.
+template <class F>
+void ChangementPoste(benchmark::State& state, F*& xFiche, void (*ouvre)(int, const QString&, QWidget*)) {
   App();
-  OuvreFormCalendrierSpecif(1, QStringLiteral("Ligne"));
+  ouvre(1, QStringLiteral("Ligne"), nullptr);
   int iPoste = 1;
   for (auto _ : state) {
     iPoste = iPoste % NbLignes + 1;
-    OuvreFormCalendrierSpecif(iPoste, QStringLiteral("Ligne"));
+    ouvre(iPoste, QStringLiteral("Ligne"), nullptr);
   }
-  Verifie(state, FormCalendrierSpecif ? FormCalendrierSpecif->Jeu : nullptr);
-  delete FormCalendrierSpecif;
-  FormCalendrierSpecif = nullptr;
+  Verifie(state, xFiche ? xFiche->Jeu : nullptr);
+  delete xFiche;
+  xFiche = nullptr;
+}
+
+void BM_ChangementPosteSpecif(benchmark::State& state) {
+  ChangementPoste(state, FormCalendrierSpecif, &OuvreFormCalendrierSpecif);
 }
 
 void BM_ChangementPosteHebdo(benchmark::State& state) {
-  App();
-  OuvreFormCalendrier(1, QStringLiteral("Ligne"));
-  int iPoste = 1;
-  for (auto _ : state) {
-    iPoste = iPoste % NbLignes + 1;
-    OuvreFormCalendrier(iPoste, QStringLiteral("Ligne"));
-  }
-  Verifie(state, FormCalendrier ? FormCalendrier->Jeu : nullptr);
-  delete FormCalendrier;
-  FormCalendrier = nullptr;
+  ChangementPoste(state, FormCalendrier, &OuvreFormCalendrier);
 }
 
 BENCHMARK(BM_OuvertureCalendrierSpecif)->Unit(benchmark::kMillisecond)->Iterations(40);

@@ -75,14 +75,8 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   QJournee->setObjectName(QStringLiteral("QJournee"));
   QJournee->SetSQL(QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"));
   AjouteListe(QJournee, QStringLiteral("SP_JOURNEE"));
-  QEtatCalendrier = new TRequete(this);
-  QEtatCalendrier->setObjectName(QStringLiteral("QEtatCalendrier"));
-  QEtatCalendrier->SetSQL(QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"));
-  AjouteListe(QEtatCalendrier, QStringLiteral("SP_ETAT_CAL"));
   FDSJournee = new TSourceDonnees(this);
   FDSJournee->SetDataSet(QJournee);
-  FDSEtatCalendrier = new TSourceDonnees(this);
-  FDSEtatCalendrier->SetDataSet(QEtatCalendrier);
 
   PageCtrl->setTabText(pgListe, QStringLiteral("Liste des horaires du poste"));
   Grille->AjouteColonne(QStringLiteral("LIB_JOUR"), QStringLiteral("Journée"), 100);
@@ -101,14 +95,6 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   CbJournee->SetListField(QStringLiteral("LIB_JOUR"));
   CbJournee->SetListSource(FDSJournee);
   champs->addRow(QStringLiteral("Journée :"), CbJournee);
-  CbEtat = new TDBLookupComboBox(PageModif);
-  CbEtat->setObjectName(QStringLiteral("CbEtat"));
-  CbEtat->setToolTip(QStringLiteral("Type de période"));
-  CbEtat->SetDataSource(Source);
-  CbEtat->SetDataField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetKeyField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetListField(QStringLiteral("LIB_ETAT_CAL"));
-  CbEtat->SetListSource(FDSEtatCalendrier);
   champs->addRow(QStringLiteral("Etat :"), CbEtat);
   EditHeure = new QLineEdit(PageModif);
   EditHeure->setObjectName(QStringLiteral("EditHeure"));
@@ -118,11 +104,6 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   EditHeure->setToolTip(QStringLiteral("Heure de début de la période\n"
                                        "(la fin de la période va jusqu'au début de la suivante)"));
   champs->addRow(QStringLiteral("Heure début :"), EditHeure);
-  EditObservation = new TDBEdit(PageModif);
-  EditObservation->setObjectName(QStringLiteral("EditObservation"));
-  EditObservation->setToolTip(QStringLiteral("Observation sur le calendrier"));
-  EditObservation->SetDataSource(Source);
-  EditObservation->SetDataField(QStringLiteral("OBSERVATION"));
   champs->addRow(QStringLiteral("Observation :"), EditObservation);
   auto* remarque = new QLabel(QStringLiteral("Remarque : l'horaire commence à l'heure spécifié et va "
                                              "jusqu'au début de l'horaire suivant"), PageModif);
@@ -130,6 +111,9 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   page->addWidget(remarque);
   page->addStretch(1);
 
+  QWidget::setTabOrder(CbJournee, CbEtat);
+  QWidget::setTabOrder(CbEtat, EditHeure);
+  QWidget::setTabOrder(EditHeure, EditObservation);
   SuitTouches({CbJournee, CbEtat, EditHeure, EditObservation});
   resize(420, 330);
 }

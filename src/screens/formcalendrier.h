@@ -9,7 +9,6 @@
 #include "screens/formcalendrierposte.h"
 
 class QLineEdit;
-class TDBEdit;
 class TDBLookupComboBox;
 class TRequete;
 class TSourceDonnees;
@@ -26,11 +25,8 @@ class TFormCalendrier : public TFormCalendrierPoste {
   explicit TFormCalendrier(QWidget* xProprietaire = nullptr);
 
   TRequete* QJournee;
-  TRequete* QEtatCalendrier;
   TDBLookupComboBox* CbJournee;
-  TDBLookupComboBox* CbEtat;
   QLineEdit* EditHeure;
-  TDBEdit* EditObservation;
 
  protected:
   bool ValidationPermise() override;
@@ -49,7 +45,6 @@ class TFormCalendrier : public TFormCalendrierPoste {
   void AfficheHeure();
 
   TSourceDonnees* FDSJournee;
-  TSourceDonnees* FDSEtatCalendrier;
 };
 
 // The screen while it is open (cleared when it closes and frees itself).

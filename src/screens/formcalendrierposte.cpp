@@ -8,7 +8,11 @@
 #include "base/messages.h"
 #include "data/outilsjeux.h"
 #include "fb/jeumodifiable.h"
+#include "fb/requete.h"
+#include "fb/sourcedonnees.h"
 #include "fb/transaction.h"
+#include "fb/widgets/dbedit.h"
+#include "fb/widgets/dblookupcombobox.h"
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
@@ -38,6 +42,26 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
   };
   // The bar follows the line's rows from their first loading.
   DBGestion->SetDataSet(Jeu);
+
+  QEtatCalendrier = new TRequete(this);
+  QEtatCalendrier->setObjectName(QStringLiteral("QEtatCalendrier"));
+  QEtatCalendrier->SetSQL(QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"));
+  AjouteListe(QEtatCalendrier, QStringLiteral("SP_ETAT_CAL"));
+  FDSEtatCalendrier = new TSourceDonnees(this);
+  FDSEtatCalendrier->SetDataSet(QEtatCalendrier);
+  CbEtat = new TDBLookupComboBox(PageModif);
+  CbEtat->setObjectName(QStringLiteral("CbEtat"));
+  CbEtat->setToolTip(QStringLiteral("Type de période"));
+  CbEtat->SetDataSource(Source);
+  CbEtat->SetDataField(QStringLiteral("C_ETAT_CAL"));
+  CbEtat->SetKeyField(QStringLiteral("C_ETAT_CAL"));
+  CbEtat->SetListField(QStringLiteral("LIB_ETAT_CAL"));
+  CbEtat->SetListSource(FDSEtatCalendrier);
+  EditObservation = new TDBEdit(PageModif);
+  EditObservation->setObjectName(QStringLiteral("EditObservation"));
+  EditObservation->setToolTip(QStringLiteral("Observation sur le calendrier"));
+  EditObservation->SetDataSource(Source);
+  EditObservation->SetDataField(QStringLiteral("OBSERVATION"));
 
   // The list is sorted by the database: a click on a title reloads the line in that order.
   Grille->OnTitleClick = [this](TDBGridPlus*, int) {

@@ -10,6 +10,10 @@
 #include "screens/formgestion.h"
 
 class QToolButton;
+class TDBEdit;
+class TDBLookupComboBox;
+class TRequete;
+class TSourceDonnees;
 
 class TFormCalendrierPoste : public TFormGestion {
   Q_OBJECT
@@ -23,6 +27,12 @@ class TFormCalendrierPoste : public TFormGestion {
   void ChargePoste();
 
   QToolButton* BtnCalendrierMachine() const { return FBtnCalendrierMachine; }
+
+  // What both layers edit the same way: the state of the row, from the list of states, and
+  // the remark. Each screen puts them on its page.
+  TRequete* QEtatCalendrier;
+  TDBLookupComboBox* CbEtat;
+  TDBEdit* EditObservation;
 
  protected:
   TFormCalendrierPoste(TTypeCalendrier eType, const QString& chTitre, QWidget* xProprietaire);
@@ -57,6 +67,7 @@ class TFormCalendrierPoste : public TFormGestion {
 
   const TTypeCalendrier FType;
   const QString FTitre;
+  TSourceDonnees* FDSEtatCalendrier;
   QString FSelection;
   int FNumPoste = 0;
   QToolButton* FBtnCalendrierMachine;

@@ -55,12 +55,6 @@ TFormCalendrierSpecif::TFormCalendrierSpecif(QWidget* xProprietaire)
     SetEcriturePropre(false);
   };
 
-  QEtatCalendrier = new TRequete(this);
-  QEtatCalendrier->setObjectName(QStringLiteral("QEtatCalendrier"));
-  QEtatCalendrier->SetSQL(QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"));
-  AjouteListe(QEtatCalendrier, QStringLiteral("SP_ETAT_CAL"));
-  FDSEtatCalendrier = new TSourceDonnees(this);
-  FDSEtatCalendrier->SetDataSet(QEtatCalendrier);
   QPoste = new TRequete(this);
   QPoste->setObjectName(QStringLiteral("QPoste"));
   QPoste->SetSQL(QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by C_ATELIER, N_POSTE"));
@@ -88,20 +82,7 @@ TFormCalendrierSpecif::TFormCalendrierSpecif(QWidget* xProprietaire)
   champs->addRow(QStringLiteral("Date/heure fin :"), EditFin);
   EditDebut->OnModif = [this](TComboDateHeure* xBoite) { DateModifiee(xBoite); };
   EditFin->OnModif = [this](TComboDateHeure* xBoite) { DateModifiee(xBoite); };
-  CbEtat = new TDBLookupComboBox(PageModif);
-  CbEtat->setObjectName(QStringLiteral("CbEtat"));
-  CbEtat->setToolTip(QStringLiteral("Type de période"));
-  CbEtat->SetDataSource(Source);
-  CbEtat->SetDataField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetKeyField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetListField(QStringLiteral("LIB_ETAT_CAL"));
-  CbEtat->SetListSource(FDSEtatCalendrier);
   champs->addRow(QStringLiteral("Etat :"), CbEtat);
-  EditObservation = new TDBEdit(PageModif);
-  EditObservation->setObjectName(QStringLiteral("EditObservation"));
-  EditObservation->setToolTip(QStringLiteral("Observation sur le calendrier"));
-  EditObservation->SetDataSource(Source);
-  EditObservation->SetDataField(QStringLiteral("OBSERVATION"));
   champs->addRow(QStringLiteral("Observation :"), EditObservation);
 
   PanelCopie = new QFrame(PageModif);
@@ -125,6 +106,10 @@ TFormCalendrierSpecif::TFormCalendrierSpecif(QWidget* xProprietaire)
   page->addStretch(0);
   PanelCopie->hide();
 
+  QWidget::setTabOrder(EditDebut, EditFin);
+  QWidget::setTabOrder(EditFin, CbEtat);
+  QWidget::setTabOrder(CbEtat, EditObservation);
+  QWidget::setTabOrder(EditObservation, ListePostes);
   SuitTouches({CbEtat, EditObservation});
   resize(420, 560);
 }

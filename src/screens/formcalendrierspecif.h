@@ -11,11 +11,8 @@ class QFrame;
 class QListWidget;
 class QPushButton;
 class TComboDateHeure;
-class TDBEdit;
-class TDBLookupComboBox;
 class TProcedureStockee;
 class TRequete;
-class TSourceDonnees;
 
 class TFormCalendrierSpecif : public TFormCalendrierPoste {
   Q_OBJECT
@@ -26,13 +23,10 @@ class TFormCalendrierSpecif : public TFormCalendrierPoste {
 
   explicit TFormCalendrierSpecif(QWidget* xProprietaire = nullptr);
 
-  TRequete* QEtatCalendrier;
   TRequete* QPoste;
   TProcedureStockee* SPDupliqueAutreMachine;
   TComboDateHeure* EditDebut;
   TComboDateHeure* EditFin;
-  TDBLookupComboBox* CbEtat;
-  TDBEdit* EditObservation;
   // The copy panel, shown while a period is added or duplicated.
   QFrame* PanelCopie;
   QListWidget* ListePostes;
@@ -68,7 +62,6 @@ class TFormCalendrierSpecif : public TFormCalendrierPoste {
   void DateModifiee(TComboDateHeure* xBoite);
   void AfficheDates();
 
-  TSourceDonnees* FDSEtatCalendrier;
   int FCleValidee = 0;
 };
 
