@@ -142,6 +142,17 @@ TEST_F(Apercu, DouzePagesFiniesAvantDePouvoirImprimer) {
   EXPECT_EQ(TRapportEssai::NbVivants, 0);
 }
 
+TEST_F(Apercu, UnSecondRapportRemplaceLePremierDansLaMemeFenetre) {
+  Apercevoir(3);
+  TFormApercu* premiere = FormApercu;
+  Apercevoir(2);
+  EXPECT_EQ(FormApercu, premiere);
+  EXPECT_EQ(FormApercu->windowTitle(), QStringLiteral("Essai -=- 2 pages (fini)"));
+  EXPECT_EQ(FormApercu->NbPages(), 2);
+  // The first report went with its pages.
+  EXPECT_EQ(TRapportEssai::NbVivants, 1);
+}
+
 TEST_F(Apercu, EchapPendantLaPreparationFermeLApercuEtLibereLeRapport) {
   Lancer(true, [&](TRapportEssai& r) {
     r.Apres = [&](TRapportEssai&, int iPage) {
