@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/erreur.h"
 #include "base/messages.h"
 #include "controls/icones.h"
 #include "report/qrprinter.h"
@@ -24,11 +23,6 @@
 TFormApercu* FormApercu = nullptr;
 
 namespace {
-
-QString TexteErreur(const std::exception& e) {
-  if (auto* x = dynamic_cast<const EErreur*>(&e)) return x->Message();
-  return QString::fromUtf8(e.what());
-}
 
 // The report's paper code names A4 and A3; a custom sheet of a standard size goes by
 // that size's name, as the report's own custom 210 x 297 mm sheet is A4.
@@ -202,7 +196,7 @@ void TFormApercu::CreerComposants() {
     try {
       pages->Imprimer(static_cast<QPagedPaintDevice&>(*xPrinter), 1);
     } catch (const std::exception& e) {
-      MsgErreur(TexteErreur(e));
+      MsgErreur(QString::fromUtf8(e.what()));
     }
   });
   connect(Apercu, &QPrintPreviewWidget::previewChanged, this, [this] {
@@ -296,7 +290,7 @@ bool TFormApercu::OuvrirFichier(const QString& chFichier) {
   try {
     pages->Charger(chFichier);
   } catch (const std::exception& e) {
-    MsgAttention(TexteErreur(e));
+    MsgAttention(QString::fromUtf8(e.what()));
     return false;
   }
   Detacher();
@@ -430,7 +424,7 @@ void TFormApercu::ImprimerClick() {
       }
     }
   } catch (const std::exception& e) {
-    MsgErreur(TexteErreur(e));
+    MsgErreur(QString::fromUtf8(e.what()));
   }
   MajBoutonsImpression();
 }
@@ -448,7 +442,7 @@ void TFormApercu::ConfigurationClick() {
         SpinCopies->setValue(std::clamp(FImprimante.copyCount(), 1, int(CopiesMaxi)));
     }
   } catch (const std::exception& e) {
-    MsgErreur(TexteErreur(e));
+    MsgErreur(QString::fromUtf8(e.what()));
   }
   MajBoutonsImpression();
 }
@@ -464,7 +458,7 @@ void TFormApercu::EnregistrerClick() {
   try {
     pages->EnregistrerSelonFiltre(chFichier, chFiltre);
   } catch (const std::exception& e) {
-    MsgErreur(TexteErreur(e));
+    MsgErreur(QString::fromUtf8(e.what()));
   }
 }
 

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "base/erreur.h"
 #include "base/messages.h"
 #include "controls/formapercu.h"
 #include "report/quickrep.h"
@@ -21,11 +20,6 @@ namespace {
 
 // The run's errors: the error's own text, with a beep.
 void MontrerErreur(const QString& chTexte) { MessageBip(chTexte); }
-
-QString TexteErreur(const std::exception& e) {
-  if (auto* x = dynamic_cast<const EErreur*>(&e)) return x->Message();
-  return QString::fromUtf8(e.what());
-}
 
 }  // namespace
 
@@ -129,7 +123,7 @@ void TFormPreparationRapport::Executer() {
     }
   } catch (const std::exception& e) {
     RendreCurseur();
-    MontrerErreur(TexteErreur(e));
+    MontrerErreur(QString::fromUtf8(e.what()));
   }
   if (FormApercu && rapport && FormApercu->Rapport() == rapport.get()) {
     // The preview of a failed or cancelled run shows nothing it could print.
@@ -184,6 +178,6 @@ void LancerRapport(TDemandeRapport demande) {
     FormPreparationRapport->Charger(std::move(demande));
     FormPreparationRapport->exec();
   } catch (const std::exception& e) {
-    MontrerErreur(TexteErreur(e));
+    MontrerErreur(QString::fromUtf8(e.what()));
   }
 }
