@@ -26,6 +26,7 @@
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
 #include "planning/core/trace.h"
+#include "screens/formofs.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ QList<TEtapeCreation> TDemarrage::EtapesApresConnexion() {
          InscrireFormToolBar();
          LiensPlanning.OuvrirToolBar();
        }},
-      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'OFs' ..."), aVenir},
+      {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'OFs' ..."), [] { CreeFormOFs(); }},
       // The lines may have changed since the last run: the planning reads them again.
       {QString(), [] { EcritBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), true); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Recherche' ..."), &InscrireFormRecherche},

@@ -58,6 +58,7 @@ TFormEquipe::TFormEquipe(QWidget* xProprietaire) : TFormReferentiel(xProprietair
   EditJour->SetDataField(QStringLiteral("C_JOUR"));
   EditJour->setMaximumWidth(60);
   AjouteACote(LookupJour, EditJour);
+  SurveilleBoite(EditJour, QStringLiteral("Journée / code :"));
   EditCode = AjouteEdit(QStringLiteral("Code équipe :"), QStringLiteral("C_EQUIPE"),
                         QStringLiteral("Code identifiant de l'équipe"));
   EditDebut = AjouteEdit(QStringLiteral("Heure début :"), QStringLiteral("HD_EQUIPE"),

@@ -17,8 +17,12 @@
 
 TFormLigne* FormLigne = nullptr;
 
-void TexteCadence(TChamp& Sender, QString& Text, bool) {
-  if (!Sender.IsNull()) Text = FormateCadence(Sender.AsInteger());
+void TexteCadence(TChamp&, QString& Text, bool) {
+  // The text arrives holding the value of the row being drawn, which in the list is not
+  // always the current row: the rate is computed from it, not from the field.
+  bool bNombre = false;
+  const int iSecondes = Text.toInt(&bNombre);
+  if (bNombre) Text = FormateCadence(iSecondes);
 }
 
 TFormLigne::TFormLigne(QWidget* xProprietaire) : TFormReferentiel(xProprietaire) {
@@ -81,6 +85,11 @@ TFormLigne::TFormLigne(QWidget* xProprietaire) : TFormReferentiel(xProprietaire)
   ActiveCalendriers();
 }
 
+TFormLigne::~TFormLigne() {
+  // The name box is emptied when the dataset closes, after this part of the screen is gone.
+  disconnect(EditNom, nullptr, this, nullptr);
+}
+
 bool TFormLigne::ModifLignes() { return LitBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), false); }
 
 void TFormLigne::InstalleCadence() {
@@ -90,8 +99,8 @@ void TFormLigne::InstalleCadence() {
 void TFormLigne::SurAffichage() {
   InstalleCadence();
   FModifLignes = ModifLignes();
-  EditNom->setEnabled(FModifLignes);
-  LookupAtelier->setEnabled(FModifLignes);
+  Rangee(EditNom)->setEnabled(FModifLignes);
+  Rangee(LookupAtelier)->setEnabled(FModifLignes);
   AppliqueModifLignes();
 }
 

@@ -17,6 +17,7 @@ class TFormLigne : public TFormReferentiel {
   static constexpr int EtatNouvelleLigne = 2000;
 
   explicit TFormLigne(QWidget* xProprietaire = nullptr);
+  ~TFormLigne() override;
 
   TRequete* QAtelier;
   TDBEdit* EditNom;
@@ -51,5 +52,6 @@ extern TFormLigne* FormLigne;
 void OuvreFormLigne(int iPoste = 0, QWidget* xProprietaire = nullptr);
 
 // The rate shown for a cycle time in seconds: "?" below 0, "0" for none, cycles per hour
-// with one decimal otherwise. A field without a value shows nothing.
+// with one decimal otherwise; Text holds the cycle time as the field gives it. A field
+// without a value shows nothing.
 void TexteCadence(TChamp& Sender, QString& Text, bool DisplayText);

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "base/erreur.h"
 #include "base/messages.h"
+#include "fb/abandon.h"
 #include "controls/pagectrlplus.h"
 #include "fb/champ.h"
 #include "fb/jeumodifiable.h"
@@ -31,6 +33,14 @@ TFormReferentiel::TFormReferentiel(QWidget* xProprietaire) : TFormGestion(xPropr
   champs->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // Fields are made anew at each opening: their names follow.
   connect(Source, &TSourceDonnees::DataSetChange, this, &TFormReferentiel::AppliqueNoms);
+  // Connected before any box: the texts are checked before the boxes write them.
+  connect(Source, &TSourceDonnees::UpdateData, this, &TFormReferentiel::VerifieBoites);
+}
+
+TFormReferentiel::~TFormReferentiel() {
+  // The transaction goes with the children, after this part of the screen: the dataset it
+  // closes must no longer call back here.
+  disconnect(Source, nullptr, this, nullptr);
 }
 
 void TFormReferentiel::DefinitFenetre(const QString& chTitre, int iLargeurMin, int iHauteurMin) {
@@ -45,21 +55,23 @@ void TFormReferentiel::DefinitListe(const QString& chTitrePage, const QList<TCol
 }
 
 QHBoxLayout* TFormReferentiel::AjouteRangee(const QString& chLibelle) {
-  auto* rangee = new QHBoxLayout;
+  auto* rangee = new QWidget(PageModif);
+  auto* disposition = new QHBoxLayout(rangee);
+  disposition->setContentsMargins(0, 0, 0, 0);
   static_cast<QFormLayout*>(PageModif->layout())->addRow(chLibelle, rangee);
-  return rangee;
+  return disposition;
 }
 
-QHBoxLayout* TFormReferentiel::AjouteSeul(const QString& chLibelle, QWidget* xControle) {
-  QHBoxLayout* rangee = AjouteRangee(chLibelle);
-  rangee->addWidget(xControle, 1);
-  FRangees.insert(xControle, rangee);
-  return rangee;
+void TFormReferentiel::AjouteSeul(const QString& chLibelle, QWidget* xControle) {
+  QHBoxLayout* disposition = AjouteRangee(chLibelle);
+  disposition->addWidget(xControle, 1);
+  FRangees.insert(xControle, disposition->parentWidget());
 }
 
 void TFormReferentiel::AjouteACote(QWidget* xVoisin, QWidget* xControle) {
-  FRangees.value(xVoisin)->addWidget(xControle);
-  FRangees.insert(xControle, FRangees.value(xVoisin));
+  QWidget* rangee = Rangee(xVoisin);
+  rangee->layout()->addWidget(xControle);
+  FRangees.insert(xControle, rangee);
 }
 
 QToolButton* TFormReferentiel::AjouteBouton(QWidget* xVoisin, const QString& chNom) {
@@ -70,15 +82,42 @@ QToolButton* TFormReferentiel::AjouteBouton(QWidget* xVoisin, const QString& chN
   return b;
 }
 
+namespace {
+// "Couleur :" names the box "Couleur".
+QString NomDeLibelle(QString chLibelle) { return chLibelle.remove(QLatin1Char(':')).trimmed(); }
+}  // namespace
+
 void TFormReferentiel::NommeChamp(const QString& chChamp, const QString& chLibelle) {
-  QString nom = chLibelle;
-  nom.remove(QLatin1Char(':'));
-  FNomsChamps.append({chChamp, nom.trimmed()});
+  FNomsChamps.append({chChamp, NomDeLibelle(chLibelle)});
 }
 
 void TFormReferentiel::AppliqueNoms() {
   for (const auto& [champ, nom] : std::as_const(FNomsChamps))
     if (TChamp* f = Jeu->FindField(champ)) f->SetDisplayLabel(nom);
+}
+
+void TFormReferentiel::SurveilleBoite(TDBEdit* xBoite, const QString& chLibelle) {
+  FBoites.append({xBoite, NomDeLibelle(chLibelle)});
+  NommeChamp(xBoite->DataField(), chLibelle);
+}
+
+void TFormReferentiel::VerifieBoites() {
+  for (const auto& [boite, nom] : std::as_const(FBoites)) {
+    if (!boite->Lien()->IsModified() || !boite->Field()) continue;
+    try {
+      // The connection speaks ISO 8859-1: a character beyond it would be lost or refused.
+      const QString texte = boite->text();
+      for (const QChar c : texte)
+        if (c.unicode() > 0xFF)
+          throw EErreur(QStringLiteral("le caractère « %1 » ne peut pas être enregistré").arg(c));
+      boite->Lien()->UpdateRecord();
+    } catch (const EErreur& e) {
+      MsgAttention(QStringLiteral("%1 : %2").arg(nom, e.Message()));
+      boite->setFocus();
+      boite->selectAll();
+      throw EAbandon();
+    }
+  }
 }
 
 TDBEdit* TFormReferentiel::AjouteEdit(const QString& chLibelle, const QString& chChamp, const QString& chHint) {
@@ -88,7 +127,7 @@ TDBEdit* TFormReferentiel::AjouteEdit(const QString& chLibelle, const QString& c
   e->SetDataField(chChamp);
   e->setToolTip(chHint);
   AjouteSeul(chLibelle, e);
-  NommeChamp(chChamp, chLibelle);
+  SurveilleBoite(e, chLibelle);
   return e;
 }
 
@@ -102,7 +141,7 @@ TDBEditCouleur* TFormReferentiel::AjouteCouleur(const QString& chLibelle, const 
   AjouteSeul(chLibelle, boite);
   xBouton = AjouteBouton(boite, QStringLiteral("BtnCouleur"));
   connect(xBouton, &QToolButton::clicked, this, [this, boite] { ChoisitCouleurBoite(boite, DBGestion); });
-  NommeChamp(chChamp, chLibelle);
+  SurveilleBoite(boite, chLibelle);
   return boite;
 }
 

@@ -26,6 +26,7 @@ class TFormReferentiel : public TFormGestion {
   using TColonne = QPair<QString, QString>;
 
   explicit TFormReferentiel(QWidget* xProprietaire = nullptr);
+  ~TFormReferentiel() override;
 
   // Shows the row whose key is iCle on the edit page, opening the datasets first when the
   // screen has not been activated yet; false, and the list page, when there is no such row.
@@ -36,8 +37,7 @@ class TFormReferentiel : public TFormGestion {
   void DefinitFenetre(const QString& chTitre, int iLargeurMin, int iHauteurMin);
   void DefinitListe(const QString& chTitrePage, const QList<TColonne>& colonnes);
 
-  // Rows of the edit page, top to bottom. The field's display label becomes the label's
-  // text, so that a value the field refuses is reported with the box's name.
+  // Rows of the edit page, top to bottom.
   TDBEdit* AjouteEdit(const QString& chLibelle, const QString& chChamp, const QString& chHint = {});
   // A drop-down list of xListe's rows bound to chChamp.
   TDBLookupComboBox* AjouteChoix(const QString& chLibelle, const QString& chChamp, TRequete* xListe,
@@ -50,8 +50,15 @@ class TFormReferentiel : public TFormGestion {
                                 QToolButton*& xBouton);
   // A row made of several controls side by side (a box and its button...).
   QHBoxLayout* AjouteRangee(const QString& chLibelle);
-  // The field shown by a box gets the name of the row it sits on.
+  // The row a control sits on: disabling it disables the control, whatever the control's
+  // own link to its field says.
+  QWidget* Rangee(QWidget* xControle) const { return FRangees.value(xControle); }
+  // The field shown by a control gets the name of the row it sits on (its display label).
   void NommeChamp(const QString& chChamp, const QString& chLibelle);
+  // A text the box's field cannot take (a colour that is no number, a time that is none, a
+  // character the database's code page lacks) refuses the post with a warning naming the
+  // box, which gets the focus back; the row stays in edit.
+  void SurveilleBoite(TDBEdit* xBoite, const QString& chLibelle);
 
   // A post is refused with chMessage while one of these boxes shows nothing.
   void DefinitObligatoires(const QList<QWidget*>& boites, const QString& chMessage);
@@ -66,14 +73,16 @@ class TFormReferentiel : public TFormGestion {
   TSourceDonnees* SourceListe(TRequete* xListe);
 
  private:
+  void VerifieBoites();
   void AppliqueNoms();
-  QHBoxLayout* AjouteSeul(const QString& chLibelle, QWidget* xControle);
+  void AjouteSeul(const QString& chLibelle, QWidget* xControle);
 
   QList<QWidget*> FObligatoires;
   QString FMessageObligatoires;
   QString FQuestion;
-  QList<QPair<QString, QString>> FNomsChamps;  // field, label
-  QHash<QWidget*, QHBoxLayout*> FRangees;      // the row each control sits on
+  QList<QPair<TDBEdit*, QString>> FBoites;     // box, its name
+  QList<QPair<QString, QString>> FNomsChamps;  // field, its name
+  QHash<QWidget*, QWidget*> FRangees;          // the row each control sits on
 };
 
 // Shows a master-data screen held by xVariable, creating it when needed; with a key
