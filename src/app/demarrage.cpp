@@ -23,6 +23,7 @@
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
 #include "dbplanning/formtoolbar.h"
+#include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
 #include "planning/core/trace.h"
@@ -112,9 +113,12 @@ void TDemarrage::Journal(const QString& chTexte) {
 
 QList<TEtapeCreation> TDemarrage::EtapesAvantConnexion() {
   return {
-      // The planning report and the clients screen join the main window here.
+      // The clients screen joins the main window and the planning report here.
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran principal..."),
-       [] { FormPrincipale = new TFormPrincipale(); }},
+       [] {
+         FormPrincipale = new TFormPrincipale();
+         QRPlanning = new TQRPlanning();
+       }},
   };
 }
 
@@ -251,6 +255,7 @@ void TDemarrage::LibereTout() {
   if (LibereModuleDonnees) LibereModuleDonnees();
   delete FormQuitter;
   delete FormAPropos;
+  Libere(QRPlanning);
   if (FormPrincipale) {
     SetFenetrePrincipale(nullptr);
     delete FormPrincipale;

@@ -1,0 +1,163 @@
+// What printing the plan costs: 200 lines of 50 orders (10,000 orders), every one inside
+// the printed range, calendars shown, drawn by the planning report.
+//
+// Targets: the report to a closed PDF file (1200 dpi) under 1 s; the preview's pages (the
+// report prepared, then its page drawn at screen resolution) under 300 ms. Each figure comes
+// with, measured in the same run, the chart's full repaint on screen and the ratio to it; the
+// PDF's size is reported too.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "dbplanning/qrplanning.h"
+#include "planning/core/listeof.h"
+#include "planning/core/unof.h"
+#include "planning/demo/jeuplanning.h"
+#include "planning/widgets/planning.h"
+#include "report/conversionpapier.h"
+
+namespace {
+
+QApplication& Application() {
+  static int argc = 1;
+  static char nom[] = "bench_impression";
+  static char* argv[] = {nom, nullptr};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The chart, built once: filling it is not what is measured.
+TPlanning& Graphique() {
+  static std::unique_ptr<TPlanning> p;
+  if (p) return *p;
+  Application();
+  TOptionsJeuPlanning jeu;
+  jeu.NbLignes = 200;
+  jeu.NbOFParLigne = 50;
+  jeu.NbOFAttente = 0;
+  p = std::make_unique<TPlanning>();
+  RemplirJeuPlanning(*p, jeu);
+  // The whole plan inside the range: from the first start to the last end.
+  TDateTime debut = 1e9, fin = -1e9;
+  for (const TBaseOF* item : p->ListeOF().Items())
+    if (const TUnOF* of = item ? const_cast<TBaseOF*>(item)->GetOFReel() : nullptr; of && of->Planifie()) {
+      debut = std::min(debut, of->DebutOF());
+      fin = std::max(fin, of->FinOF());
+    }
+  p->SetPlageDebut(DateHeure::Int(debut));
+  p->SetPlageFin(DateHeure::Int(fin) + 1);
+  p->SetAfficherCalendrier(true);
+  p->SetHachure(true);
+  p->SetAffichageSurOFSup(aoNumeroOF);
+  p->SetAffichageSurOFInf(aoRefProduit);
+  p->resize(1600, 900);
+  p->show();
+  QApplication::processEvents();
+  return *p;
+}
+
+// The chart's full repaint (both images rebuilt and drawn), in milliseconds.
+double MsRepeinte(TPlanning& p) {
+  constexpr int n = 20;
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < n; ++i) {
+    p.Repeindre();
+    p.repaint();
+  }
+  return double(t.nsecsElapsed()) / 1e6 / n;
+}
+
+void Preparer(TQRPlanning& rapport, TPlanning& p) {
+  rapport.Graphique = &p;
+  rapport.PlageDebutImp = p.DebutAffiche();
+  rapport.PlageFinImp = p.FinAffiche();
+  rapport.Prepare();
+}
+
+void Rapporter(benchmark::State& state, double dMsTotal, double dMsRepeinte, const char* cible) {
+  const double dMs = dMsTotal / double(state.iterations());
+  state.counters["ms"] = dMs;
+  state.counters["ms_repeinte"] = dMsRepeinte;
+  state.counters["ratio_repeinte"] = dMs / dMsRepeinte;
+  state.SetLabel(cible);
+}
+
+void BM_RapportVersPdf(benchmark::State& state) {
+  TPlanning& p = Graphique();
+  QTemporaryDir dossier;
+  const QString chPdf = dossier.filePath(QStringLiteral("planning.pdf"));
+  double dMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    TQRPlanning rapport;
+    Preparer(rapport, p);
+    rapport.QRPrinter()->ExporterPDF(chPdf, 1200);
+    dMs += double(t.nsecsElapsed()) / 1e6;
+  }
+  Rapporter(state, dMs, MsRepeinte(p), "cible < 1000 ms");
+  state.counters["ko_pdf"] = double(QFileInfo(chPdf).size()) / 1024.0;
+}
+
+// What the preview waits for: the pages prepared, then the page drawn at screen resolution.
+void BM_PagesApercu(benchmark::State& state) {
+  TPlanning& p = Graphique();
+  double dMs = 0, dMsPreparation = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    TQRPlanning rapport;
+    Preparer(rapport, p);
+    dMsPreparation += double(t.nsecsElapsed()) / 1e6;
+    QImage page = rapport.QRPrinter()->Image(1, 96);
+    benchmark::DoNotOptimize(page.constBits());
+    dMs += double(t.nsecsElapsed()) / 1e6;
+  }
+  Rapporter(state, dMs, MsRepeinte(p), "cible < 300 ms");
+  state.counters["ms_preparation"] = dMsPreparation / double(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RapportVersPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PagesApercu)->Unit(benchmark::kMillisecond)->Iterations(5);
+namespace {
+
+// References: the same page drawn by the chart straight onto an image, and recorded as the
+// report records its pages; what the recording adds shows in the difference.
+void BM_PageDirecte(benchmark::State& state) {
+  TPlanning& p = Graphique();
+  for (auto _ : state) {
+    QImage page(1123, 794, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter pp(&page);
+    p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
+  }
+}
+
+void BM_PageEnregistree(benchmark::State& state) {
+  TPlanning& p = Graphique();
+  for (auto _ : state) {
+    QPicture page;
+    QPainter pp(&page);
+    p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
+    pp.end();
+    state.counters["ko_page"] = double(page.size()) / 1024.0;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PageDirecte)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageEnregistree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_MAIN();
