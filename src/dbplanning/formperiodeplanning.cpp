@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
 
 #include "controls/moncalendrier.h"
 #include "forms/cadreboutons.h"

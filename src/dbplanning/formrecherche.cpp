@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <algorithm>
 
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"

@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 
 #include "test_formtoolbar_base.h"
+#include "test_formrecherche_souris.h"
 #include "dbplanning/formrecherche.h"
 #include "planning/widgets/planning.h"
 
@@ -30,27 +31,6 @@ class Recherche : public BaseFenetresPlanning {
     FormRecherche->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(FormRecherche));
     return FormRecherche;
-  }
-  // A user's pick in a drop-down list: the list opens, the entry is clicked.
-  static void Choisir(QComboBox* c, int i) {
-    c->showPopup();
-    QAbstractItemView* v = c->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
-    const QRect r = v->visualRect(v->model()->index(i, 0));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, r.center());
-    ASSERT_EQ(c->currentIndex(), i);
-  }
-  static int Position(QComboBox* c, const QString& chLibelle) {
-    for (int i = 0; i < c->count(); ++i)
-      if (c->itemText(i).endsWith(QLatin1Char('=') + chLibelle)) return i;
-    return -1;
-  }
-  static void CliquerValeur(QListWidget* l, const QString& chValeur) {
-    const auto items = l->findItems(chValeur, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << chValeur.toStdString();
-    l->scrollToItem(items.first());
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items.first()).center());
-    ASSERT_TRUE(items.first()->isSelected());
   }
   static void Cliquer(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
   // The first value the chart offers for a criterion that is not the one given.
@@ -115,12 +95,12 @@ TEST_F(Recherche, CriteresEtValeursChoisisALaSouris) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
     TFormRecherche* f = Ouvrir();
-    Choisir(f->CBoxRecherche, Position(f->CBoxRecherche, QString::fromUtf8(c.critere1)));
+    Choisir(f->CBoxRecherche, QString::fromUtf8(c.critere1));
     const int critere1 = f->CBoxRecherche->CritereChoisi();
     if (c.valeur1) CliquerValeur(f->LBoxRecherche, Valeur(critere1, 1));
     if (c.critere2) {
       Cliquer(f->BtnPlus);
-      Choisir(f->CBoxRecherche2, Position(f->CBoxRecherche2, QString::fromUtf8(c.critere2)));
+      Choisir(f->CBoxRecherche2, QString::fromUtf8(c.critere2));
       if (c.valeur2) CliquerValeur(f->LBoxRecherche2, Valeur(f->CBoxRecherche2->CritereChoisi(), 2));
       Cliquer(c.ou ? f->RBoxCritereOU : f->RBoxCritereET);
       if (!c.deuxCriteres) Cliquer(f->BtnMoins);
@@ -188,7 +168,7 @@ TEST_F(Recherche, CasesACocherRetrouveesEtAppliquees) {
   EXPECT_FALSE(FChart->GriserAutresOF());
   Cliquer(f->CheckBoxCentrer);
   EXPECT_FALSE(FChart->CentrerSurRecherche());
-  Choisir(f->CBoxRecherche, 2);
+  ChoisirPosition(f->CBoxRecherche, 2);
   Cliquer(f->Button1);
   EXPECT_FALSE(f->isVisible());
   EXPECT_FALSE(LitBooleen(kInit, "RechercheGrise", true));

@@ -2,10 +2,7 @@
 // The planning windows as the application opens them (planning, waiting list, toolbar with
 // its search and period entries, search window), with the data module on a copy of the
 // demonstration database, settings of their own and every message answered by the test.
-#include <QAbstractItemView>
-#include <QComboBox>
 #include <QFile>
-#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +24,7 @@
 #include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 #include "planning/widgets/attente.h"
+#include "test_formrecherche_souris.h"
 
 class FenetresDemo : public TReglagesTemporaires {
  protected:
@@ -113,25 +111,6 @@ class FenetresDemo : public TReglagesTemporaires {
     };
     QTimer::singleShot(0, *attendre);
   }
-  // A user's pick in a drop-down list.
-  static void Choisir(QComboBox* c, const QString& chLibelle) {
-    int i = 0;
-    while (i < c->count() && !c->itemText(i).endsWith(QLatin1Char('=') + chLibelle)) ++i;
-    ASSERT_LT(i, c->count()) << chLibelle.toStdString();
-    c->showPopup();
-    QAbstractItemView* v = c->view();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(i, 0)).center());
-    ASSERT_EQ(c->currentIndex(), i);
-  }
-  static void CliquerValeur(QListWidget* l, const QString& chValeur) {
-    const auto items = l->findItems(chValeur, Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1) << chValeur.toStdString();
-    l->scrollToItem(items.first());
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(items.first()).center());
-    ASSERT_TRUE(items.first()->isSelected());
-  }
-
   // The colour drawn in the upper half of an order's production on the chart, or nothing
   // when that place is off the visible chart.
   std::optional<QColor> CouleurSurPlanning(const QImage& rendu, const TUnOF* of) const {

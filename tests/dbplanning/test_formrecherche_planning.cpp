@@ -95,14 +95,30 @@ TEST_F(RecherchePlanning, UnOFPuisDeuxCriteresPuisFermer) {
   EXPECT_TRUE(FReponses.Messages().isEmpty()) << FReponses.Textes().join("|").toStdString();
 }
 
-// Greying off: the other orders are not drawn at all, on the chart and in the list.
+// Counts the paintings a widget receives.
+class TCompteurPeintures : public QObject {
+ public:
+  explicit TCompteurPeintures(QWidget* w) { w->installEventFilter(this); }
+  int Nb = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Nb;
+    return false;
+  }
+};
+
+// Greying off: the other orders are not drawn at all, on the chart and in the list, and
+// the list is painted again at once.
 TEST_F(RecherchePlanning, SansGrisLesAutresOFDisparaissent) {
   OuvrirRecherche();
   TFormRecherche* f = FormRecherche;
-  QTest::mouseClick(f->CheckBoxGrise, Qt::LeftButton);
   TUnOfZephon* cible = OFs([](TUnOfZephon* o) { return o->CodeLigne < 0; }).value(0);
   ASSERT_NE(cible, nullptr);
   CliquerValeur(f->LBoxRecherche, cible->NumeroOF);
+  QApplication::processEvents();
+  TCompteurPeintures peintures(FormAttente->Attente1);
+  QTest::mouseClick(f->CheckBoxGrise, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_GT(peintures.Nb, 0) << "the waiting list still shows the grey orders";
   const QImage attente = RenduAttente();
   int vus = 0;
   for (TUnOfZephon* of : OFs([](TUnOfZephon* o) { return o->CodeLigne < 0; })) {

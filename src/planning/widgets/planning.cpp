@@ -637,7 +637,10 @@ void TPlanning::SetDessinerLiaison(bool b) {
   if (Changer(FDessinerLiaison, b)) RepeindreTout();
 }
 void TPlanning::SetGriserAutresOF(bool b) {
-  if (Changer(FGriserAutresOF, b)) RepeindreTout();
+  if (!Changer(FGriserAutresOF, b)) return;
+  // The waiting list draws the other orders the same way as the lines do.
+  RepeindreTout();
+  AttenteRepeindre();
 }
 void TPlanning::SetCadreOFSoldeEnCouleur(bool b) {
   if (Changer(FCadreOFSoldeEnCouleur, b)) RepeindreTout();
