@@ -3,18 +3,8 @@
 // open screen switched to another line (target: under 100 ms each); the weekly calendar
 // switched likewise for comparison. The database is built once and kept in the temporary
 // folder.
-#include <QApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
-
 #include "../basegeneree.h"
-#include "base/erreur.h"
-#include "base/messages.h"
-#include "data/dm5.h"
-#include "data/reglages.h"
+#include "bancecrans.h"
 #include "fb/jeumodifiable.h"
 #include "screens/formcalendrier.h"
 #include "screens/formcalendrierspecif.h"
@@ -29,36 +19,11 @@ QString Base() {
                      QStringLiteral("calendrier-%1-%2.fdb").arg(NbLignes).arg(NbJours), 100, NbLignes, NbJours);
 }
 
-// Messages would stop a measure: they are counted instead.
-class TSansMessages : public IServiceMessages {
- public:
-  void Attention(const QString& ch) override { Erreurs << ch; }
-  void Erreur(const QString& ch) override { Erreurs << ch; }
-  bool Confirmation(const QString&) override { return true; }
-  void Bip() override {}
-  QStringList Erreurs;
-};
-
-// The application's data module on the generated database, settings in a private folder.
-struct TApplication {
-  QTemporaryDir dossier;
-  TSansMessages messages;
-  std::unique_ptr<Tdm5> dm;
-  TApplication() {
-    InstallerServiceMessages(&messages);
-    Reglages().ChangeFichier(dossier.filePath(QStringLiteral("registre.reg")));
-    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
-    Reglages().EcritTexte(QString(), QStringLiteral("Alias"), Base());
-    dm = std::make_unique<Tdm5>();
-    dm->SetNomPoste(QStringLiteral("BANC"));
-    dm->dm5Create(nullptr);
-    if (!dm->EstConnecte()) throw EErreur("connexion impossible : " + messages.Erreurs.join(" | "));
-  }
+struct TApplication : TModuleBanc {
+  TApplication() : TModuleBanc(Base()) {}
   ~TApplication() {
     delete FormCalendrierSpecif;
     delete FormCalendrier;
-    dm.reset();
-    InstallerServiceMessages(nullptr);
   }
 };
 
@@ -68,7 +33,7 @@ TApplication& App() {
 }
 
 void Verifie(benchmark::State& state, TJeuModifiable* jeu) {
-  if (!App().messages.Erreurs.isEmpty()) state.SkipWithError(qPrintable(App().messages.Erreurs.join(" | ")));
+  if (!App().messages.Tous().isEmpty()) state.SkipWithError(qPrintable(App().messages.Tous().join(" | ")));
   else if (!jeu || !jeu->Active()) state.SkipWithError("la liste n'est pas ouverte");
   else state.counters["lignes liste"] = jeu->RecordCount();
 }
@@ -118,11 +83,5 @@ BENCHMARK(BM_ChangementPosteHebdo)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::fprintf(stderr, "Cible : ouverture et changement de poste sous 100 ms chacun.\n");
-  benchmark::Shutdown();
-  return 0;
+  return MainBanc(argc, argv, "Cible : ouverture et changement de poste sous 100 ms chacun.");
 }

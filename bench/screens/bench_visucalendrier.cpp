@@ -2,21 +2,9 @@
 // team schedule is generated here: three teams round the clock every day and a year of
 // special days, one a week, each with its own shifts, so that the procedure takes both of
 // its roads. The drawing alone is measured too, on the shifts of one week.
-#include <QApplication>
-#include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
-
-#include "base/erreur.h"
-#include "base/messages.h"
+#include "bancecrans.h"
 #include "data/creationbase.h"
-#include "data/dm5.h"
-#include "data/reglages.h"
 #include "fb/connexion.h"
-#include "fb/requete.h"
-#include "fb/transaction.h"
 #include "screens/formvisucalendrier.h"
 
 namespace {
@@ -50,49 +38,27 @@ QString ScriptEquipes() {
   return sql.join(QLatin1Char('\n'));
 }
 
-// Messages would stop a measure: they are counted instead.
-class TSansMessages : public IServiceMessages {
- public:
-  void Attention(const QString& ch) override { ++NbAvertissements; Dernier = ch; }
-  void Erreur(const QString& ch) override { Erreurs << ch; }
-  bool Confirmation(const QString&) override { return true; }
-  void Bip() override {}
-  int NbAvertissements = 0;
-  QString Dernier;
-  QStringList Erreurs;
-};
-
-// The application's data module on the generated database, settings in a private folder.
-struct TApplication {
-  QTemporaryDir dossier;
-  TSansMessages messages;
-  std::unique_ptr<Tdm5> dm;
-  TApplication() {
-    InstallerServiceMessages(&messages);
-    const QString base = dossier.filePath(QStringLiteral("semaines.fdb"));
+// The generated database, made once per run.
+QString Base() {
+  static QTemporaryDir dossier;
+  static const QString base = [] {
+    const QString chemin = dossier.filePath(QStringLiteral("semaines.fdb"));
     const QStringList params{"user_name=SYSDBA", "password=inutile", "lc_ctype=ISO8859_1"};
-    CreationBase::CreerBase(base, params, false);
-    {
-      TConnexion cnx;
-      cnx.SetDatabaseName(base);
-      cnx.SetParams(params);
-      cnx.Open();
-      CreationBase::ExecuterScript(cnx, ScriptEquipes());
-      cnx.Close();
-    }
-    Reglages().ChangeFichier(dossier.filePath(QStringLiteral("registre.reg")));
-    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
-    Reglages().EcritTexte(QString(), QStringLiteral("Alias"), base);
-    dm = std::make_unique<Tdm5>();
-    dm->SetNomPoste(QStringLiteral("BANC"));
-    dm->dm5Create(nullptr);
-    if (!dm->EstConnecte()) throw EErreur("connexion impossible : " + messages.Erreurs.join(" | "));
-  }
-  ~TApplication() {
-    delete FormVisuCalendrier;
-    dm.reset();
-    InstallerServiceMessages(nullptr);
-  }
+    CreationBase::CreerBase(chemin, params, false);
+    TConnexion cnx;
+    cnx.SetDatabaseName(chemin);
+    cnx.SetParams(params);
+    cnx.Open();
+    CreationBase::ExecuterScript(cnx, ScriptEquipes());
+    cnx.Close();
+    return chemin;
+  }();
+  return base;
+}
+
+struct TApplication : TModuleBanc {
+  TApplication() : TModuleBanc(Base()) {}
+  ~TApplication() { delete FormVisuCalendrier; }
 };
 
 TApplication& App() {
@@ -108,7 +74,7 @@ void BM_RedessinSemaine(benchmark::State& state) {
   OuvreFormVisuCalendrier();
   TFormVisuCalendrier* f = FormVisuCalendrier;
   int iSemaine = 0;
-  const int iAvertissementsAvant = App().messages.NbAvertissements;
+  const qsizetype iAvertissementsAvant = App().messages.Avertissements.size();
   for (auto _ : state) {
     iSemaine = (iSemaine + 1) % NbSemaines;
     f->SetDate(PremierDimanche() + 7 * iSemaine + 1);
@@ -117,7 +83,7 @@ void BM_RedessinSemaine(benchmark::State& state) {
   DateHeure::FixerHorloge(nullptr);
   if (!App().messages.Erreurs.isEmpty()) state.SkipWithError(qPrintable(App().messages.Erreurs.join(" | ")));
   else if (f->Instants().size() != 2) state.SkipWithError("les repères de la semaine manquent");
-  state.counters["avertissements"] = App().messages.NbAvertissements - iAvertissementsAvant;
+  state.counters["avertissements"] = double(App().messages.Avertissements.size() - iAvertissementsAvant);
 }
 
 // The drawing alone, on one week of 21 shifts with a gap.
@@ -138,11 +104,5 @@ BENCHMARK(BM_DessinSemaine)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::fprintf(stderr, "Cible : une semaine redessinée (lecture, dessin, repères, peinture) sous 30 ms.\n");
-  benchmark::Shutdown();
-  return 0;
+  return MainBanc(argc, argv, "Cible : une semaine redessinée (lecture, dessin, repères, peinture) sous 30 ms.");
 }
