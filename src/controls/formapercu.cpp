@@ -259,16 +259,15 @@ void TFormApercu::GarderRapport(std::unique_ptr<TQuickRep> xRapport) {
 }
 
 void TFormApercu::PageDisponible(int iNbPages) {
-  if (!FPagesPretes) {
+  const bool bPremiere = !FPagesPretes;
+  if (bPremiere) {
     MajPapier();
     SpinPage->setRange(1, std::max(1, QRPrinter()->PageCount()));
     SpinPage->setValue(1);
     FPagesPretes = true;
-    Apercu->updatePreview();
-    ZoomPageClick();
-  } else {
-    Apercu->updatePreview();
   }
+  Apercu->updatePreview();
+  if (bPremiere) ZoomPageClick();
   {
     const QSignalBlocker bloque(SpinPage);
     SpinPage->setMaximum(std::max(1, iNbPages));
@@ -277,12 +276,8 @@ void TFormApercu::PageDisponible(int iNbPages) {
   MajBoutonsImpression();
   MajBoutonsPage();
   // While its runner still holds the report, the window shows each page as it comes and the
-  // runner's cancel can land.
-  if (!FRapportGarde) {
-    const QPointer<TFormApercu> moi(this);
-    QCoreApplication::processEvents();
-    if (!moi) return;
-  }
+  // runner's cancel can land (closing this window: nothing here is touched afterwards).
+  if (!FRapportGarde) QCoreApplication::processEvents();
 }
 
 bool TFormApercu::OuvrirFichier(const QString& chFichier) {
@@ -399,9 +394,10 @@ void TFormApercu::ZoomLargeurClick() { AjusterZoom(BtnZoomLargeur); }
 
 // ---- Printing and files -----------------------------------------------------------------------
 
-void TFormApercu::Reprendre(int iZoom) {
+// The report's pages made again, as the view shows them: it keeps its zoom, and a fitting
+// zoom fits the new sheet.
+void TFormApercu::Reprendre() {
   FRapport->Prepare();
-  AppliquerZoom(iZoom);
   MajPapier();
 }
 
@@ -415,13 +411,9 @@ void TFormApercu::ImprimerClick() {
     FImprimante.setCopyCount(SpinCopies->value());
     if (ChoisirImprimante(FImprimante, this)) {
       SpinCopies->setValue(std::clamp(FImprimante.copyCount(), 1, int(CopiesMaxi)));
-      if (FRapport) {
-        const int iZoom = Zoom();
-        FRapport->Print(FImprimante);
-        AppliquerZoom(iZoom);
-      } else {
-        pages->Imprimer(FImprimante);
-      }
+      // The report is printed as it is made now, and shown again as printed.
+      if (FRapport) FRapport->Print(FImprimante);
+      else pages->Imprimer(FImprimante);
     }
   } catch (const std::exception& e) {
     MsgErreur(QString::fromUtf8(e.what()));
@@ -435,7 +427,7 @@ void TFormApercu::ConfigurationClick() {
       int iCopies = SpinCopies->value();
       if (!FRapport->ConfigurerImprimante(iCopies)) return;
       SpinCopies->setValue(iCopies);
-      Reprendre(Zoom());
+      Reprendre();
     } else if (QRPrinter()) {
       FImprimante.setCopyCount(SpinCopies->value());
       if (ChoisirImprimante(FImprimante, this))

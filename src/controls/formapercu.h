@@ -4,7 +4,6 @@
 // printing, saving or exporting the pages, and reopening a saved report.
 
 #include <QPageLayout>
-#include <QPointer>
 #include <QPrinter>
 #include <QString>
 #include <QWidget>
@@ -95,7 +94,7 @@ class TFormApercu : public QWidget {
   void AppliquerZoom(int iZoom);
   void AjusterZoom(QToolButton* xBouton);
   void EnfoncerZoom(QToolButton* xBouton);
-  void Reprendre(int iZoom);
+  void Reprendre();
 };
 
 extern TFormApercu* FormApercu;

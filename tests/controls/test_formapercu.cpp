@@ -348,6 +348,7 @@ TEST_F(Apercu, ImprimerSansImprimanteProposeLeFichierPdf) {
     return true;
   });
   FormApercu->SpinCopies->setValue(1);
+  FormApercu->SpinZoom->setValue(150);
   Cliquer(FormApercu->BtnImprimer);
   EXPECT_EQ(format, QPrinter::PdfFormat);
   EXPECT_TRUE(chPropose.endsWith(QStringLiteral("Essai.pdf"))) << chPropose.toStdString();
@@ -356,6 +357,8 @@ TEST_F(Apercu, ImprimerSansImprimanteProposeLeFichierPdf) {
   EXPECT_EQ(FormApercu->SpinCopies->value(), 2);
   // Printed again, previewed again, at the zoom it had.
   EXPECT_EQ(FormApercu->windowTitle(), QStringLiteral("Essai -=- 1 page (fini)"));
+  EXPECT_EQ(FormApercu->Zoom(), 150);
+  EXPECT_NEAR(FormApercu->Apercu->zoomFactor(), 1.5, 1e-6);
   EXPECT_TRUE(FormApercu->BtnImprimer->isEnabled());
   EXPECT_TRUE(FMessages.Textes().isEmpty()) << FMessages.Textes().join("|").toStdString();
 }
@@ -397,6 +400,10 @@ TEST_F(Apercu, ConfigurationRefuseUnPapierTropPetitEtAppliqueLAutre) {
   EXPECT_EQ(FormApercu->SpinCopies->value(), 3);
   EXPECT_EQ(FormApercu->windowTitle(), QStringLiteral("Essai -=- 2 pages (fini)"));
   EXPECT_EQ(FormApercu->QRPrinter()->Page().pageSize().id(), QPageSize::A3);
+  // Shown again on the new sheet, still fitted to the view.
+  EXPECT_TRUE(FormApercu->BtnZoomPage->isChecked());
+  EXPECT_EQ(FormApercu->Apercu->zoomMode(), QPrintPreviewWidget::FitInView);
+  EXPECT_EQ(FormApercu->Zoom(), int(std::lround(FormApercu->Apercu->zoomFactor() * 100)));
 }
 
 // ---- Files ------------------------------------------------------------------------------------
