@@ -37,16 +37,6 @@ class EtatCalendrier : public EcransTest {
     LiensEcrans().RechargerPlanning = [this] { ++iRechargements; };
   }
 
-  void TearDown() override {
-    // Closed as a user would: the screen frees itself once hidden.
-    if (FormEtatCalendrier) {
-      if (FormEtatCalendrier->Jeu->EnEdition()) FormEtatCalendrier->Jeu->Cancel();
-      FormEtatCalendrier->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EcransTest::TearDown();
-  }
-
   TFormEtatCalendrier* Ouvre() {
     OuvreFormEtatCalendrier();
     EXPECT_NE(FormEtatCalendrier, nullptr);

@@ -30,16 +30,6 @@ class JourParticulier : public EcransTest {
     Executer("insert into SP_JOUR_PARTICULIER (C_JOUR, DATE_JOUR) values (8, '2026-05-15')");
     Executer("insert into SP_JOUR_PARTICULIER (C_JOUR, DATE_JOUR) values (9, '2026-12-24')");
   }
-  void TearDown() override {
-    // Closed as a user would: the screen frees itself once hidden.
-    if (FormJourParticulier) {
-      if (FormJourParticulier->Jeu->EnEdition()) FormJourParticulier->Jeu->Cancel();
-      FormJourParticulier->close();
-      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    EcransTest::TearDown();
-  }
-
   TFormJourParticulier* Ouvre() {
     OuvreFormJourParticulier();
     EXPECT_NE(FormJourParticulier, nullptr);
