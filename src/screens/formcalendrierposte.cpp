@@ -25,8 +25,6 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
   IBTrans->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version"), QStringLiteral("wait")});
   setWindowTitle(chTitre.trimmed());
 
-  // The bar spreads its buttons over its width, which a layout would otherwise take away.
-  DBGestion->setMinimumWidth(TDBGestion2::LargeurInitiale);
   FBtnCalendrierMachine = new QToolButton(BandeHaut);
   FBtnCalendrierMachine->setObjectName(QStringLiteral("BtnCalendrierMachine"));
   FBtnCalendrierMachine->setText(QStringLiteral("Copier"));
@@ -34,14 +32,12 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
   if (auto* bande = qobject_cast<QHBoxLayout*>(BandeHaut->layout()))
     bande->insertWidget(bande->indexOf(DBGestion) + 1, FBtnCalendrierMachine);
   connect(FBtnCalendrierMachine, &QToolButton::clicked, this, [this] { BtnCalendrierMachineClick(); });
-  // Chained, so that the bar's own handler runs whether it is bound before or after.
+  // The bar holds the dataset's notifications already: its own handler runs first.
   const TJeuDonnees::TNotif apresOuverture = Jeu->AfterOpen;
   Jeu->AfterOpen = [this, apresOuverture](TJeuDonnees& jeu) {
     if (apresOuverture) apresOuverture(jeu);
     FormateChamps();
   };
-  // The bar follows the line's rows from their first loading.
-  DBGestion->SetDataSet(Jeu);
 
   QEtatCalendrier = new TRequete(this);
   QEtatCalendrier->setObjectName(QStringLiteral("QEtatCalendrier"));
