@@ -64,6 +64,7 @@ TEST_F(JourParticulier, AjoutParLeNomDuJourEtLeCalendrier) {
   EXPECT_EQ(f->PageCtrl->currentIndex(), TFormGestion::pgModification);
   Choisir(f->LookupJour, "Fermeture");
   EXPECT_EQ(f->EditJour->text(), "10");
+  EXPECT_EQ(f->EditDate->Popup()->windowTitle(), "Sélectionner une date");
   ChoisirDate(f->EditDate, DateHeure::EncodeDate(2026, 8, 14));
   Touche(f->EditJour, Qt::Key_Return);
   ASSERT_EQ(f->DBGestion->Etat(), teDeplacement) << FReponses.Textes().join(" | ").toStdString();
