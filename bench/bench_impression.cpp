@@ -1,8 +1,9 @@
 // What printing the plan costs: 200 lines of 50 orders (10,000 orders), every one inside
 // the printed range, calendars shown, drawn by the planning report.
 //
-// Targets: the report to a closed PDF file (1200 dpi) under 1 s; the preview's pages (the
-// report prepared, then its page drawn at screen resolution) under 300 ms. Each figure comes
+// Targets: the report to a closed PDF file (1200 dpi) under 1 s; the preview's pages under
+// 300 ms, measured twice: the report prepared and its page drawn at screen resolution, and
+// the page shown in Qt's preview widget as the preview window does. Each figure comes
 // with, measured in the same run, the chart's full repaint on screen and the ratio to it; the
 // PDF's size is reported too.
 
@@ -14,6 +15,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -133,6 +136,29 @@ BENCHMARK(BM_RapportVersPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PagesApercu)->Unit(benchmark::kMillisecond)->Iterations(5);
 namespace {
 
+// The preview as the user sees it: the prepared page handed to Qt's preview widget, which
+// records it once more, then shown.
+void BM_ApercuAffiche(benchmark::State& state) {
+  TPlanning& p = Graphique();
+  double dMs = 0;
+  for (auto _ : state) {
+    QElapsedTimer t;
+    t.start();
+    TQRPlanning rapport;
+    Preparer(rapport, p);
+    QPrintPreviewWidget apercu;
+    QObject::connect(&apercu, &QPrintPreviewWidget::paintRequested, &apercu,
+                     [&rapport](QPrinter* xPrinter) { rapport.QRPrinter()->Imprimer(*xPrinter, 1); });
+    apercu.resize(1200, 900);
+    apercu.show();
+    apercu.fitInView();
+    QImage vue = apercu.grab().toImage();
+    benchmark::DoNotOptimize(vue.constBits());
+    dMs += double(t.nsecsElapsed()) / 1e6;
+  }
+  Rapporter(state, dMs, MsRepeinte(p), "cible < 300 ms");
+}
+
 // References: the same page drawn by the chart straight onto an image, and recorded as the
 // report records its pages; what the recording adds shows in the difference.
 void BM_PageDirecte(benchmark::State& state) {
@@ -158,6 +184,7 @@ void BM_PageEnregistree(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_ApercuAffiche)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageDirecte)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageEnregistree)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();
