@@ -77,11 +77,8 @@ class TPeintreSemaine {
       }
       // A shift that ends at midnight stays in its day: an empty piece on the next day would
       // still move the next team to another band, day after day.
-      if (FinitAMinuit(p)) {
-        Bande(iJourDebut, iBande, xDebut, G.XFin(), p.iEquipe);
-        continue;
-      }
       if (p.dtDebut >= dtDimanche) Bande(iJourDebut, iBande, xDebut, G.XFin(), p.iEquipe);
+      if (FinitAMinuit(p)) continue;
       if (p.dtFin < dtDimancheSuivant) {
         iBande = BandeEquipe(p.iEquipe, iBande);
         Bande(iJourFin, iBande, TGeometrieSemaine::MargeGauche, xFin, p.iEquipe);
