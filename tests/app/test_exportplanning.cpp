@@ -3,34 +3,23 @@
 // tools. Bad requests end with one French line on the error output and no file.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
-
 #include "../report/outilspdf.h"
-#include "app/constantes.h"
 #include "app/exportplanning.h"
-#include "appli.h"
 #include "base/erreur.h"
 #include "data/connexionbase.h"
 #include "data/creationbase.h"
-#include "data/reglages.h"
 #include "fb/connexion.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
+#include "test_exportplanning_base.h"
 
 namespace {
 
 // The program's own credentials, as it connects.
 QStringList ParamsBase() { return ConnexionBase::ParametresConnexion(QString()); }
 
-struct TResultat {
-  int iCode = -1;
-  QStringList Erreurs;  // lines of the error output
-};
-
-// The demonstration database and a settings store pointing at it, shared by the suite.
-class ExportPlanning : public ::testing::Test {
+// The demonstration database, shared by the suite, and a store pointing at it.
+class ExportPlanning : public BaseExportPlanning {
  protected:
   static void SetUpTestSuite() {
     Appli();
@@ -43,48 +32,8 @@ class ExportPlanning : public ::testing::Test {
     FDossier = nullptr;
   }
   void SetUp() override {
-    ASSERT_TRUE(FSortie.isValid());
-    FStore = FSortie.filePath(QStringLiteral("registre.reg"));
+    BaseExportPlanning::SetUp();
     EcrireReglages(FBase);
-  }
-  void TearDown() override { Reglages().ChangeFichier(FSortie.filePath(QStringLiteral("fin.reg"))); }
-
-  // The store the program will read: the database to open, and the toolbar's period.
-  void EcrireReglages(const QString& chBase, int iPeriode = 1, TDateTime dtDebut = 0, TDateTime dtFin = 0) {
-    Reglages().ChangeFichier(FStore);
-    OuvreLocalisation(Application::ProduitReglages, false);
-    EcritTexte(QString(), QStringLiteral("Alias"), chBase);
-    EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), iPeriode);
-    if (iPeriode < 0) {
-      EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeDebut"), dtDebut);
-      EcritDate(QStringLiteral("Init"), QStringLiteral("PeriodeFin"), dtFin);
-    }
-  }
-
-  // The program, with no display at all.
-  TResultat Lancer(const QStringList& arguments) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* nom : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(nom));
-    env.insert(QStringLiteral("VESTRELLE_REGISTRE"), FStore);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), FSortie.filePath(QStringLiteral("config")));
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(FSortie.path());
-    p.start(QStringLiteral(VESTRELLE_PROGRAMME), arguments);
-    TResultat r;
-    if (!p.waitForFinished(120000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.iCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.Erreurs = QString::fromUtf8(p.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return r;
-  }
-
-  QString Sortie(const QString& chNom) const { return FSortie.filePath(chNom); }
-  QStringList FichiersSortie() const {
-    return QDir(FSortie.path()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.png")}, QDir::Files);
   }
 
   // Order numbers of the planned orders lying wholly inside, or wholly outside, a period.
@@ -117,8 +66,6 @@ class ExportPlanning : public ::testing::Test {
 
   static inline QTemporaryDir* FDossier = nullptr;
   static inline QString FBase;
-  QTemporaryDir FSortie;
-  QString FStore;
 };
 
 TEST(DemandeExport, ArgumentsLus) {
