@@ -23,6 +23,12 @@
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/outilsgestion.h"
+#include "controls/formpreparationrapport.h"
+#include "report/quickrep.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QPainter>
 
 TLiensEcrans& LiensEcrans() {
   static TLiensEcrans liens;
@@ -37,6 +43,79 @@ void RafraichirPlanningCalendrier() {
   else if (liens.RechargerPlanning)
     liens.RechargerPlanning();
 }
+
+namespace {
+
+// The list as the grid shows it, on as many pages as it takes: the visible columns in their
+// order, with their titles and the grid's widths shared out over the sheet, the rows in the
+// grid's order and with its texts (the grid's sort and the dataset's filter, formats and
+// display handlers included). The rows are read when the report is made, so that a change
+// arriving during the run does not mix two states of the list.
+class TRapportListe : public TQuickRep {
+ public:
+  static constexpr int Marge = 100;         // tenths of a millimetre
+  static constexpr int HauteurLigne = 45;
+  static constexpr int HauteurTitre = 90;
+
+  TRapportListe(TDBGridPlus* xGrille, const QString& chTitre) {
+    ReportTitle = chTitre;
+    Page = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    Font = QFont(QStringLiteral("Sans Serif"), 8);
+    QAbstractItemModel* m = xGrille->model();
+    while (m->canFetchMore({})) m->fetchMore({});
+    const QHeaderView* titres = xGrille->horizontalHeader();
+    for (int i = 0; i < xGrille->NbColonnes(); ++i) {
+      if (!xGrille->ColonneVisible(i)) continue;
+      FTitres << xGrille->TitreColonne(i);
+      FLargeurs << qMax(1, xGrille->LargeurColonne(i));
+      FLogiques << titres->logicalIndex(i);
+    }
+    for (int r = 0; r < m->rowCount(); ++r) {
+      QStringList ligne;
+      for (int c : std::as_const(FLogiques)) ligne << m->index(r, c).data(Qt::DisplayRole).toString();
+      FLignes << ligne;
+    }
+    DetailBand1.AfterPrint = [this](TQRBandeDetail*, bool) { DessinePage(); };
+    OnNeedData = [this](TQuickRep*, bool& bEncore) { bEncore = FProchaine < FLignes.size(); };
+  }
+
+ private:
+  void DessinePage() {
+    QPainter& p = *Canvas();
+    const int largeur = LargeurPapier() - 2 * Marge;
+    int total = 0;
+    for (int l : std::as_const(FLargeurs)) total += l;
+    QList<int> x{Marge};
+    for (int l : std::as_const(FLargeurs)) x << x.last() + int(qint64(l) * largeur / qMax(1, total));
+    int y = Marge;
+    QFont gras = Font;
+    gras.setBold(true);
+    p.setFont(gras);
+    p.drawText(QRect(XPos(Marge), YPos(y), XPos(largeur), YPos(HauteurTitre)), Qt::AlignLeft | Qt::AlignVCenter, ReportTitle);
+    y += HauteurTitre;
+    auto ligne = [&](const QStringList& textes) {
+      for (int c = 0; c < textes.size(); ++c)
+        p.drawText(QRect(XPos(x[c] + 10), YPos(y), XPos(x[c + 1] - x[c] - 20), YPos(HauteurLigne)),
+                   Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, textes[c]);
+      y += HauteurLigne;
+    };
+    ligne(FTitres);
+    p.drawLine(XPos(Marge), YPos(y), XPos(Marge + largeur), YPos(y));
+    p.setFont(Font);
+    const int bas = HauteurPapier() - Marge;
+    // At least one row per page, whatever the sheet.
+    do {
+      if (FProchaine < FLignes.size()) ligne(FLignes[FProchaine++]);
+    } while (FProchaine < FLignes.size() && y + HauteurLigne <= bas);
+  }
+
+  QStringList FTitres;
+  QList<int> FLargeurs, FLogiques;
+  QList<QStringList> FLignes;
+  qsizetype FProchaine = 0;
+};
+
+}  // namespace
 
 TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   SetLibereALaFermeture(true);
@@ -86,6 +165,7 @@ TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
 
   Cadre = new TCadre2Btn(this);
   disposition->addWidget(Cadre);
+  Cadre->BtnImprimer()->OnClickMenu = [this](TBtnImprimerFleche*, bool bDirecte, bool) { ImprimeListe(!bDirecte); };
   // A double click on a row opens it on the edit page.
   connect(Grille, &QAbstractItemView::doubleClicked, this, [this] { ChoisitPage(pgModification); });
 
@@ -229,6 +309,15 @@ QString TFormGestion::ZoneEnErreur() const {
   for (const TLienChamp* lien : findChildren<TLienChamp*>())
     if (lien->IsModified() && lien->Field()) return lien->Field()->DisplayLabel();
   return {};
+}
+
+TQuickRep* TFormGestion::CreeRapportListe() { return new TRapportListe(Grille, windowTitle()); }
+
+void TFormGestion::ImprimeListe(bool bApercu) {
+  TDemandeRapport demande;
+  demande.Creer = [this] { return CreeRapportListe(); };
+  demande.Apercu = bApercu;
+  LancerRapport(std::move(demande));
 }
 
 void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }

@@ -18,7 +18,8 @@
 //  - at validation the screen's checks, then on an add the key drawn from the generator;
 //  - at deletion the screen's checks, then its question;
 //  - duplication of a fixed list of fields;
-//  - "Imprimer" and "Fermer" enabled exactly while nothing is being edited.
+//  - "Imprimer" and "Fermer" enabled exactly while nothing is being edited; "Imprimer" prints
+//    the list as the grid shows it.
 // A screen gives its differences through the virtual hooks below.
 //
 // The screens sit below the planning window: what they need of it (is it visible, reload an
@@ -42,6 +43,7 @@ class TDBGridPlus;
 class TJeuModifiable;
 class TPageCtrlPlus;
 class TProcedureStockee;
+class TQuickRep;
 class TRequete;
 class TSourceDonnees;
 class TTransaction;
@@ -115,6 +117,12 @@ class TFormGestion : public TFormBase {
 
   // Selects a page (tests and the opening helpers).
   void ChoisitPage(TPage page);
+
+  // "Imprimer": the list as the grid shows it (visible columns in their order, the rows in
+  // the grid's sort and the dataset's filter), through the preview or straight to the
+  // printer. CreeRapportListe makes that report (the caller owns it).
+  void ImprimeListe(bool bApercu);
+  TQuickRep* CreeRapportListe();
 
  protected:
   // Called by the screen's constructor once its SQL and columns are set. Keys are drawn from

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 
 #include "fb/widgets/dbcheckbox.h"
@@ -16,6 +18,8 @@
 #include "forms/dbgridplus.h"
 #include "forms/editeursdb.h"
 #include "planning/core/trace.h"
+#include "report/qrprinter.h"
+#include "report/quickrep.h"
 #include "screens/formofs.h"
 
 namespace {
@@ -357,4 +361,37 @@ TEST_F(FormOFsTest, DispositionDeLaListeGardee) {
   ASSERT_EQ(FormOFs, nullptr);
   TFormOFs& g = Ouvrir();
   EXPECT_EQ(g.Grille->LargeurColonne(3), 222);
+}
+
+// "Imprimer" prints the list as shown: the visible columns in their order, the rows in the
+// grid's sort.
+TEST_F(FormOFsTest, ImpressionDeLaListeCommeAffichee) {
+  OrdreExistant(1, "OF-B");
+  OrdreExistant(2, "OF-C");
+  OrdreExistant(3, "OF-A");
+  Executer("update SP_OF set N_AVIS = 'AVIS-CACHE' where C_OF = 2");
+  TFormOFs& f = Ouvrir();
+  EXPECT_TRUE(f.Cadre->BtnImprimer()->isVisible());
+  f.Grille->SetColonneVisible(1, false);  // "Avis"
+  f.Grille->TrieColonne(0, false);        // "Ordre", descending
+  std::unique_ptr<TQuickRep> rapport(f.CreeRapportListe());
+  rapport->Prepare();
+  ASSERT_EQ(rapport->QRPrinter()->PageCount(), 1);
+  const QString pdf = Chemin("liste.pdf");
+  {
+    QPdfWriter ecrivain(pdf);
+    ecrivain.setPageLayout(rapport->Page);
+    rapport->QRPrinter()->Imprimer(ecrivain);
+  }
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texte.contains("Gestion des OFs")) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("Ordre")) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("Article")) << texte.toStdString();
+  EXPECT_FALSE(texte.contains("Avis")) << texte.toStdString();
+  EXPECT_FALSE(texte.contains("AVIS-CACHE")) << texte.toStdString();
+  const qsizetype c = texte.indexOf("OF-C"), b = texte.indexOf("OF-B"), a = texte.indexOf("OF-A");
+  EXPECT_TRUE(c >= 0 && c < b && b < a) << texte.toStdString();
 }
