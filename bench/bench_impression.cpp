@@ -95,25 +95,9 @@ void Rapporter(benchmark::State& state, double dMsTotal, double dMsRepeinte, con
   state.SetLabel(cible);
 }
 
-void BM_RapportVersPdf(benchmark::State& state) {
-  TPlanning& p = Graphique();
-  QTemporaryDir dossier;
-  const QString chPdf = dossier.filePath(QStringLiteral("planning.pdf"));
-  double dMs = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    TQRPlanning rapport;
-    Preparer(rapport, p);
-    rapport.QRPrinter()->ExporterPDF(chPdf, 1200);
-    dMs += double(t.nsecsElapsed()) / 1e6;
-  }
-  Rapporter(state, dMs, MsRepeinte(p), "cible < 1000 ms");
-  state.counters["ko_pdf"] = double(QFileInfo(chPdf).size()) / 1024.0;
-}
-
-// What the preview waits for: the pages prepared, then the page drawn at screen resolution.
-void BM_PagesApercu(benchmark::State& state) {
+// Each turn: the planning report made and prepared on the chart, then what follows it.
+template <class F>
+void MesurerRapport(benchmark::State& state, const char* cible, F suite) {
   TPlanning& p = Graphique();
   double dMs = 0, dMsPreparation = 0;
   for (auto _ : state) {
@@ -122,30 +106,33 @@ void BM_PagesApercu(benchmark::State& state) {
     TQRPlanning rapport;
     Preparer(rapport, p);
     dMsPreparation += double(t.nsecsElapsed()) / 1e6;
-    QImage page = rapport.QRPrinter()->Image(1, 96);
-    benchmark::DoNotOptimize(page.constBits());
+    suite(rapport);
     dMs += double(t.nsecsElapsed()) / 1e6;
   }
-  Rapporter(state, dMs, MsRepeinte(p), "cible < 300 ms");
+  Rapporter(state, dMs, MsRepeinte(p), cible);
   state.counters["ms_preparation"] = dMsPreparation / double(state.iterations());
 }
 
-}  // namespace
+void BM_RapportVersPdf(benchmark::State& state) {
+  QTemporaryDir dossier;
+  const QString chPdf = dossier.filePath(QStringLiteral("planning.pdf"));
+  MesurerRapport(state, "cible < 1000 ms",
+                 [&](TQRPlanning& rapport) { rapport.QRPrinter()->ExporterPDF(chPdf, 1200); });
+  state.counters["ko_pdf"] = double(QFileInfo(chPdf).size()) / 1024.0;
+}
 
-BENCHMARK(BM_RapportVersPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PagesApercu)->Unit(benchmark::kMillisecond)->Iterations(5);
-namespace {
+// What the preview waits for: the pages prepared, then the page drawn at screen resolution.
+void BM_PagesApercu(benchmark::State& state) {
+  MesurerRapport(state, "cible < 300 ms", [](TQRPlanning& rapport) {
+    QImage page = rapport.QRPrinter()->Image(1, 96);
+    benchmark::DoNotOptimize(page.constBits());
+  });
+}
 
 // The preview as the user sees it: the prepared page handed to Qt's preview widget, which
 // records it once more, then shown.
 void BM_ApercuAffiche(benchmark::State& state) {
-  TPlanning& p = Graphique();
-  double dMs = 0;
-  for (auto _ : state) {
-    QElapsedTimer t;
-    t.start();
-    TQRPlanning rapport;
-    Preparer(rapport, p);
+  MesurerRapport(state, "cible < 300 ms", [](TQRPlanning& rapport) {
     QPrintPreviewWidget apercu;
     QObject::connect(&apercu, &QPrintPreviewWidget::paintRequested, &apercu,
                      [&rapport](QPrinter* xPrinter) { rapport.QRPrinter()->Imprimer(*xPrinter, 1); });
@@ -154,29 +141,31 @@ void BM_ApercuAffiche(benchmark::State& state) {
     apercu.fitInView();
     QImage vue = apercu.grab().toImage();
     benchmark::DoNotOptimize(vue.constBits());
-    dMs += double(t.nsecsElapsed()) / 1e6;
-  }
-  Rapporter(state, dMs, MsRepeinte(p), "cible < 300 ms");
+  });
 }
 
 // References: the same page drawn by the chart straight onto an image, and recorded as the
-// report records its pages; what the recording adds shows in the difference.
-void BM_PageDirecte(benchmark::State& state) {
+// report records its pages; what the recording adds shows in the difference. The drawing
+// area is the report's at 96 dpi: 277 x 190 mm from 10 mm in.
+void DessinerPage(QPainter& pp) {
   TPlanning& p = Graphique();
+  p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
+}
+
+void BM_PageDirecte(benchmark::State& state) {
   for (auto _ : state) {
     QImage page(1123, 794, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter pp(&page);
-    p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
+    DessinerPage(pp);
   }
 }
 
 void BM_PageEnregistree(benchmark::State& state) {
-  TPlanning& p = Graphique();
   for (auto _ : state) {
     QPicture page;
     QPainter pp(&page);
-    p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
+    DessinerPage(pp);
     pp.end();
     state.counters["ko_page"] = double(page.size()) / 1024.0;
   }
@@ -184,6 +173,8 @@ void BM_PageEnregistree(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_RapportVersPdf)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PagesApercu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ApercuAffiche)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageDirecte)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageEnregistree)->Unit(benchmark::kMillisecond)->Iterations(5);
