@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QHBoxLayout>
@@ -18,11 +19,13 @@
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
 #include "fb/transaction.h"
+#include "fb/widgets/dblookupcombobox.h"
 #include "fb/widgets/lienchamp.h"
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/outilsgestion.h"
+#include "planning/core/trace.h"
 #include "controls/formpreparationrapport.h"
 #include "report/quickrep.h"
 
@@ -231,6 +234,16 @@ QVariant TFormGestion::ValeurEnBase(const QString& chColonne) {
   return v;
 }
 
+bool TFormGestion::HeuresSurPlanning(int iCle, THeuresPlanning& h) {
+  const TLiensEcrans& liens = LiensEcrans();
+  if (!liens.EstPlanningVisible()) return false;
+  if (iCle <= 0 || !liens.HeuresPlanning || !liens.HeuresPlanning(iCle, h)) {
+    h = THeuresPlanning();
+    if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
+  }
+  return true;
+}
+
 void TFormGestion::RechargeSurPlanning(int iCle) {
   if (LiensEcrans().EstPlanningVisible() && LiensEcrans().RechargerOF) LiensEcrans().RechargerOF(iCle);
 }
@@ -309,6 +322,24 @@ QString TFormGestion::ZoneEnErreur() const {
   for (const TLienChamp* lien : findChildren<TLienChamp*>())
     if (lien->IsModified() && lien->Field()) return lien->Field()->DisplayLabel();
   return {};
+}
+
+TDBLookupComboBox* TFormGestion::ListeLiee(const char* chNom, const char* chChamp, TSourceDonnees* xListe,
+                                           const char* chCle, const char* chTexte, const QString& chBulle) {
+  auto* c = Controle<TDBLookupComboBox>(chNom, chChamp, chBulle);
+  c->SetListSource(xListe);
+  c->SetKeyField(QString::fromLatin1(chCle));
+  c->SetListField(QString::fromLatin1(chTexte));
+  return c;
+}
+
+QLineEdit* TFormGestion::ZoneHeure(const char* chNom, const QString& chBulle) {
+  auto* e = new QLineEdit(PageModif);
+  e->setObjectName(QString::fromLatin1(chNom));
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setToolTip(chBulle);
+  return e;
 }
 
 TQuickRep* TFormGestion::CreeRapportListe() { return new TRapportListe(Grille, windowTitle()); }

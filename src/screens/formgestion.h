@@ -36,7 +36,9 @@
 #include "forms/dbgestion2.h"
 #include "forms/formbase.h"
 
+class QLineEdit;
 class QWidget;
+class TDBLookupComboBox;
 class TCadre2Btn;
 class TChamp;
 class TDBGridPlus;
@@ -163,6 +165,23 @@ class TFormGestion : public TFormBase {
   virtual void AppliqueDroits();
   virtual void OuvreJeux();
 
+  // Controls of the edit page, bound to the main dataset's field chChamp: any data-aware
+  // control class (edit boxes, check boxes, date boxes).
+  template <class T>
+  T* Controle(const char* chNom, const char* chChamp, const QString& chBulle) {
+    auto* c = new T(PageModif);
+    c->setObjectName(QString::fromLatin1(chNom));
+    c->SetDataSource(Source);
+    c->SetDataField(QString::fromLatin1(chChamp));
+    c->setToolTip(chBulle);
+    return c;
+  }
+  // A drop-down list of the lookup xListe (its key chCle, its text chTexte) for chChamp.
+  TDBLookupComboBox* ListeLiee(const char* chNom, const char* chChamp, TSourceDonnees* xListe, const char* chCle,
+                               const char* chTexte, const QString& chBulle);
+  // A read-only box of a time the planning gives (never typed into).
+  QLineEdit* ZoneHeure(const char* chNom, const QString& chBulle);
+
   // Screens whose own posts are followed by a refresh of their own clear it.
   void SetEcriturePropre(bool b) { FEcriturePropre = b; }
 
@@ -175,6 +194,10 @@ class TFormGestion : public TFormBase {
   // A column of the current row as the database holds it now (invalid when the row is gone):
   // the list's copy may be older than what the planning or the shop floor wrote since.
   QVariant ValeurEnBase(const QString& chColonne);
+  // With the planning visible, h receives the chart's times of the order or trial iCle (all
+  // empty when the chart holds it nowhere on a line, which the debug trace notes) and the
+  // answer is true; with the planning hidden, false and h untouched.
+  static bool HeuresSurPlanning(int iCle, THeuresPlanning& h);
   // With the planning visible, the chart reads the order or trial again.
   static void RechargeSurPlanning(int iCle);
 

@@ -16,7 +16,6 @@
 #include "forms/dbgridplus.h"
 #include "forms/editeursdb.h"
 #include "forms/fenetres.h"
-#include "planning/core/trace.h"
 
 TFormOFEssai* FormOFEssai = nullptr;
 
@@ -85,55 +84,30 @@ void TFormOFEssai::CreeJeux() {
 void TFormOFEssai::CreePageModification() {
   auto* g = new QGridLayout(PageModif);
   auto etiquette = [this, g](const QString& texte, int l, int c) { g->addWidget(new QLabel(texte, PageModif), l, c); };
-  auto edit = [this](TDBEdit* e, const char* nom, const char* champ, const QString& bulle) {
-    e->setObjectName(QString::fromLatin1(nom));
-    e->SetDataSource(Source);
-    e->SetDataField(QString::fromLatin1(champ));
-    e->setToolTip(bulle);
-    return e;
-  };
-  auto lookup = [this](const char* nom, const char* champ, TSourceDonnees* ds, const QString& bulle) {
-    auto* c = new TDBLookupComboBox(PageModif);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->SetDataSource(Source);
-    c->SetDataField(QString::fromLatin1(champ));
-    c->SetListSource(ds);
-    c->SetKeyField(QString::fromLatin1(champ));
-    c->SetListField(QString::fromLatin1(champ == QLatin1String("N_POSTE") ? "LIB_POSTE" : "LIB_ETAT_OF"));
-    c->setToolTip(bulle);
-    c->setEnabled(false);
-    return c;
-  };
-  auto heure = [this](const char* nom, const QString& bulle) {
-    auto* e = new QLineEdit(PageModif);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setToolTip(bulle);
-    return e;
-  };
-  EditEssai = edit(new TDBEdit(PageModif), "EditEssai", "N_ESSAI", QStringLiteral("Numéro de la fiche essai"));
-  CBEtat = lookup("CBEtat", "C_ETAT_OF", DSEtatOF, QStringLiteral("Etat actuel de l'OF\nRq : champ calculé automatiquement"));
+  EditEssai = Controle<TDBEdit>("EditEssai", "N_ESSAI", QStringLiteral("Numéro de la fiche essai"));
+  CBEtat = ListeLiee("CBEtat", "C_ETAT_OF", DSEtatOF, "C_ETAT_OF", "LIB_ETAT_OF", QStringLiteral("Etat actuel de l'OF\nRq : champ calculé automatiquement"));
+  // The state and the line are the planning's: shown, never chosen here.
+  CBEtat->setEnabled(false);
   etiquette(QStringLiteral("Numéro de fiche"), 0, 0);
   g->addWidget(EditEssai, 0, 1);
   etiquette(QStringLiteral("Etat :"), 0, 2);
   g->addWidget(CBEtat, 0, 3);
-  EditArticle = edit(new TDBEdit(PageModif), "EditArticle", "LIB_ARTICLE", QStringLiteral("Observation concernant l'OF"));
+  EditArticle = Controle<TDBEdit>("EditArticle", "LIB_ARTICLE", QStringLiteral("Observation concernant l'OF"));
   etiquette(QStringLiteral("Article"), 1, 0);
   g->addWidget(EditArticle, 1, 1, 1, 3);
-  CBPoste = lookup("CBPoste", "N_POSTE", DSPoste,
+  CBPoste = ListeLiee("CBPoste", "N_POSTE", DSPoste, "N_POSTE", "LIB_POSTE",
                    QStringLiteral("Poste de production de l'OF\nRemarque : défini lorsqu'un OF est placé sur le planning"));
+  CBPoste->setEnabled(false);
   etiquette(QStringLiteral("Poste"), 2, 0);
   g->addWidget(CBPoste, 2, 1, 1, 3);
-  EditDuree = static_cast<TDBEditEntier*>(
-      edit(new TDBEditEntier(PageModif), "EditDuree", "DUREE_MN", QStringLiteral("Durée (en mn) de l'essai")));
+  EditDuree = Controle<TDBEditEntier>("EditDuree", "DUREE_MN", QStringLiteral("Durée (en mn) de l'essai"));
   etiquette(QStringLiteral("Durée (en mn)"), 3, 0);
   g->addWidget(EditDuree, 3, 1);
-  EditObservation = edit(new TDBEdit(PageModif), "EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
+  EditObservation = Controle<TDBEdit>("EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
   etiquette(QStringLiteral("Observation"), 4, 0);
   g->addWidget(EditObservation, 4, 1, 1, 3);
-  EditDebut = heure("EditDebut", QStringLiteral("Début de l'essai\nRemarque : défini lorsque l'essai est sur le planning"));
-  EditFin = heure("EditFin", QStringLiteral("Fin de l'essai\nRemarque : défini lorsqu'un essai est sur le planning"));
+  EditDebut = ZoneHeure("EditDebut", QStringLiteral("Début de l'essai\nRemarque : défini lorsque l'essai est sur le planning"));
+  EditFin = ZoneHeure("EditFin", QStringLiteral("Fin de l'essai\nRemarque : défini lorsqu'un essai est sur le planning"));
   etiquette(QStringLiteral("Début essai"), 5, 0);
   g->addWidget(EditDebut, 5, 1);
   etiquette(QStringLiteral("Fin essai"), 5, 2);
@@ -191,13 +165,9 @@ void TFormOFEssai::SurChangeLigne() {
 void TFormOFEssai::AffichageHeuresOF() {
   THeuresPlanning h;
   const bool bLigne = DOFEssai->Active() && !DOFEssai->IsEmpty();
-  if (LiensEcrans().EstPlanningVisible()) {
-    const int iCle = bLigne ? DOFEssai->FieldByName(QStringLiteral("C_ESSAI")).AsInteger() : 0;
-    if (!bLigne || !LiensEcrans().HeuresPlanning || !LiensEcrans().HeuresPlanning(iCle, h)) {
-      h = THeuresPlanning();
-      if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
-    }
-  } else if (bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
+  const int iCle = bLigne ? DOFEssai->FieldByName(QStringLiteral("C_ESSAI")).AsInteger() : 0;
+  // The planning hidden, a planned trial shows the times stored in its row.
+  if (!HeuresSurPlanning(iCle, h) && bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
     const TChamp& debut = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI"));
     const TChamp& fin = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI"));
     h.Debut = debut.IsNull() ? 0 : debut.AsDateTime();

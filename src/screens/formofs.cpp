@@ -25,7 +25,6 @@
 #include "forms/dbgridplus.h"
 #include "forms/editeursdb.h"
 #include "forms/fenetres.h"
-#include "planning/core/trace.h"
 #include "screens/combovaleurs_p.h"
 #include "screens/formarticle.h"
 
@@ -132,37 +131,8 @@ void TFormOFs::CreePageModification() {
     g->addWidget(e, l, c);
     return e;
   };
-  auto edit = [this](const char* nom, const char* champ, const QString& bulle) {
-    auto* e = new TDBEdit(PageModif);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->SetDataSource(Source);
-    e->SetDataField(QString::fromLatin1(champ));
-    e->setToolTip(bulle);
-    return e;
-  };
-  auto lookup = [this](const char* nom, const char* champ, TSourceDonnees* ds, const char* cle, const char* texte,
-                       const QString& bulle) {
-    auto* c = new TDBLookupComboBox(PageModif);
-    c->setObjectName(QString::fromLatin1(nom));
-    c->SetDataSource(Source);
-    c->SetDataField(QString::fromLatin1(champ));
-    c->SetListSource(ds);
-    c->SetKeyField(QString::fromLatin1(cle));
-    c->SetListField(QString::fromLatin1(texte));
-    c->setToolTip(bulle);
-    return c;
-  };
-  auto heure = [this](const char* nom, const QString& bulle) {
-    auto* e = new QLineEdit(PageModif);
-    e->setObjectName(QString::fromLatin1(nom));
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    e->setToolTip(bulle);
-    return e;
-  };
-
-  EditOF = edit("EditOF", "N_OF", QStringLiteral("Numéro d'ordre de travail"));
-  CBEtat = lookup("CBEtat", "C_ETAT_OF", DSEtatOF, "C_ETAT_OF", "LIB_ETAT_OF",
+  EditOF = Controle<TDBEdit>("EditOF", "N_OF", QStringLiteral("Numéro d'ordre de travail"));
+  CBEtat = ListeLiee("CBEtat", "C_ETAT_OF", DSEtatOF, "C_ETAT_OF", "LIB_ETAT_OF",
                   DeuxLignes("Etat actuel de l'OF", "Rq : champ calculé automatiquement"));
   CBEtat->setEnabled(false);
   etiquette(QStringLiteral("N° ordre T :"), ligne, 0);
@@ -170,11 +140,11 @@ void TFormOFs::CreePageModification() {
   etiquette(QStringLiteral("Etat OF :"), ligne, 2);
   g->addWidget(CBEtat, ligne++, 3);
 
-  EditAvis = edit("EditAvis", "N_AVIS", QStringLiteral("Numéro d'avis"));
+  EditAvis = Controle<TDBEdit>("EditAvis", "N_AVIS", QStringLiteral("Numéro d'avis"));
   etiquette(QStringLiteral("Avis :"), ligne, 0);
   g->addWidget(EditAvis, ligne++, 1);
 
-  CBArticle = lookup("CBArticle", "C_ARTICLE", DSArticle, "C_ARTICLE", "ARTICLE",
+  CBArticle = ListeLiee("CBArticle", "C_ARTICLE", DSArticle, "C_ARTICLE", "ARTICLE",
                      QStringLiteral("Article qui sera produit par cet OF"));
   CBArticle->installEventFilter(this);
   BtnArticle = new QToolButton(PageModif);
@@ -185,7 +155,7 @@ void TFormOFs::CreePageModification() {
   g->addWidget(CBArticle, ligne, 1, 1, 3);
   g->addWidget(BtnArticle, ligne++, 4);
 
-  CBPoste = lookup("CBPoste", "N_POSTE", DSPoste, "N_POSTE", "LIB_POSTE",
+  CBPoste = ListeLiee("CBPoste", "N_POSTE", DSPoste, "N_POSTE", "LIB_POSTE",
                    DeuxLignes("Poste de production de l'OF",
                               "Remarque : défini lorsqu'un OF est placé sur le planning"));
   CBPoste->setEnabled(false);
@@ -200,54 +170,39 @@ void TFormOFs::CreePageModification() {
   etiquette(QStringLiteral("Priorité :"), ligne, 0);
   g->addWidget(CBPriorite, ligne, 1);
 
-  CBValide = new TDBCheckBox(PageModif);
-  CBValide->setObjectName(QStringLiteral("CBValide"));
+  CBValide = Controle<TDBCheckBox>("CBValide", "VALIDE", QStringLiteral("Si l'OF n'est pas validé, il ne peut pas être plannifié."));
   CBValide->setText(QStringLiteral("Validé"));
   CBValide->SetValeurs(ValideOui, ValideNon);
-  CBValide->SetDataSource(Source);
-  CBValide->SetDataField(QStringLiteral("VALIDE"));
-  CBValide->setToolTip(QStringLiteral("Si l'OF n'est pas validé, il ne peut pas être plannifié."));
   g->addWidget(CBValide, ligne++, 3);
 
-  EditDateCreation = new TDBDateHeure(PageModif);
-  EditDateCreation->setObjectName(QStringLiteral("EditDateCreation"));
-  EditDateCreation->SetDataSource(Source);
-  EditDateCreation->SetDataField(QStringLiteral("DATE_CREATION"));
-  EditDateCreation->setToolTip(QStringLiteral("Date de création de l'OF"));
+  EditDateCreation = Controle<TDBDateHeure>("EditDateCreation", "DATE_CREATION", QStringLiteral("Date de création de l'OF"));
   etiquette(QStringLiteral("Date création :"), ligne, 0);
   g->addWidget(EditDateCreation, ligne++, 1);
 
-  EditDateLimite = new TDBDateHeure(PageModif);
-  EditDateLimite->setObjectName(QStringLiteral("EditDateLimite"));
-  EditDateLimite->SetDataSource(Source);
-  EditDateLimite->SetDataField(QStringLiteral("DATE_LIMITE"));
-  EditDateLimite->setToolTip(QStringLiteral("Date limite de fin de production de l'OF\n"
-                                            "Si l'OF plannifié se termine après cette date, il apparaitra \n"
-                                            "en rouge sur le planning"));
+  EditDateLimite = Controle<TDBDateHeure>("EditDateLimite", "DATE_LIMITE",
+                                          QStringLiteral("Date limite de fin de production de l'OF\n"
+                                                         "Si l'OF plannifié se termine après cette date, il apparaitra \n"
+                                                         "en rouge sur le planning"));
   etiquette(QStringLiteral("Date limite :"), ligne, 0);
   g->addWidget(EditDateLimite, ligne++, 1);
 
-  EditDuree = new TDBEditEntier(PageModif);
-  EditDuree->setObjectName(QStringLiteral("EditDuree"));
-  EditDuree->SetDataSource(Source);
-  EditDuree->SetDataField(QStringLiteral("DUREE_MN"));
-  EditDuree->setToolTip(QStringLiteral("Temps nécessaire (en mn)"));
+  EditDuree = Controle<TDBEditEntier>("EditDuree", "DUREE_MN", QStringLiteral("Temps nécessaire (en mn)"));
   etiquette(QStringLiteral("Durée :"), ligne, 0);
   g->addWidget(EditDuree, ligne, 1);
   etiquette(QStringLiteral("mn"), ligne++, 2);
 
-  EditObservation = edit("EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
+  EditObservation = Controle<TDBEdit>("EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
   etiquette(QStringLiteral("Observation :"), ligne, 0);
   g->addWidget(EditObservation, ligne++, 1, 1, 4);
 
-  EditDebutOF = heure("EditDebutOF", DeuxLignes("Début de préparation de l'OF", RemarquePlanning));
-  EditFinOF = heure("EditFinOF", DeuxLignes("Fin de production de l'OF", RemarquePlanning));
+  EditDebutOF = ZoneHeure("EditDebutOF", DeuxLignes("Début de préparation de l'OF", RemarquePlanning));
+  EditFinOF = ZoneHeure("EditFinOF", DeuxLignes("Fin de production de l'OF", RemarquePlanning));
   etiquette(QStringLiteral("Début OF :"), ligne, 0);
   g->addWidget(EditDebutOF, ligne, 1);
   etiquette(QStringLiteral("Fin OF :"), ligne, 2);
   g->addWidget(EditFinOF, ligne++, 3);
-  EditDebutProd = heure("EditDebutProd", DeuxLignes("Début de production de l'OF", RemarquePlanning));
-  EditFinProd = heure("EditFinProd", DeuxLignes("Fin de production de l'OF", RemarquePlanning));
+  EditDebutProd = ZoneHeure("EditDebutProd", DeuxLignes("Début de production de l'OF", RemarquePlanning));
+  EditFinProd = ZoneHeure("EditFinProd", DeuxLignes("Fin de production de l'OF", RemarquePlanning));
   etiquette(QStringLiteral("Début production :"), ligne, 0);
   g->addWidget(EditDebutProd, ligne, 1);
   etiquette(QStringLiteral("Fin production :"), ligne, 2);
@@ -367,13 +322,8 @@ void TFormOFs::AffichageHeuresOF() {
   THeuresPlanning h;
   const bool bLigne = DOF->Active() && !DOF->IsEmpty();
   const int iCle = bLigne ? DOF->FieldByName(QStringLiteral("C_OF")).AsInteger() : 0;
-  if (LiensEcrans().EstPlanningVisible()) {
-    const bool bTrouve = bLigne && LiensEcrans().HeuresPlanning && LiensEcrans().HeuresPlanning(iCle, h);
-    if (!bTrouve) {
-      h = THeuresPlanning();
-      if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
-    }
-  } else if (bLigne && EtatCourant() > EtatNonPlanifie) {
+  // The planning hidden, a planned order shows the times stored in its row.
+  if (!HeuresSurPlanning(iCle, h) && bLigne && EtatCourant() > EtatNonPlanifie) {
     auto date = [this](const char* nom) {
       const TChamp& f = DOF->FieldByName(QString::fromLatin1(nom));
       return f.IsNull() ? 0.0 : f.AsDateTime();
