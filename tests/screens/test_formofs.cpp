@@ -395,3 +395,17 @@ TEST_F(FormOFsTest, ImpressionDeLaListeCommeAffichee) {
   const qsizetype c = texte.indexOf("OF-C"), b = texte.indexOf("OF-B"), a = texte.indexOf("OF-A");
   EXPECT_TRUE(c >= 0 && c < b && b < a) << texte.toStdString();
 }
+
+// The user's rights on SP_OF, read at each activation: without the insert and delete rights
+// the bar offers neither adding, duplicating nor deleting.
+TEST_F(FormOFsTest, DroitsSurLaTable) {
+  OrdreExistant(1, "OF1");
+  Executer("insert into SP_DROIT (NOM_UTIL, NOM_RELATION, B_INSERT, B_DELETE) values ('', 'SP_OF', 0, 0)");
+  TFormOFs& f = Ouvrir();
+  EXPECT_FALSE(f.DBGestion->AjoutPossible());
+  EXPECT_FALSE(f.DBGestion->SupprPossible());
+  EXPECT_TRUE(f.DBGestion->ModifPossible());
+  EXPECT_FALSE(f.DBGestion->Bouton(ibAjouter)->isEnabled());
+  EXPECT_FALSE(f.DBGestion->Bouton(ibSupprimer)->isEnabled());
+  EXPECT_TRUE(f.DBGestion->Bouton(ibModifier)->isEnabled());
+}
