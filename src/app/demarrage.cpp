@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
 #include "planning/core/trace.h"
+#include "screens/formgestion.h"
 #include "screens/formofs.h"
 
 namespace {
@@ -252,6 +254,13 @@ void TDemarrage::LibereTout() {
   Libere(FormToolBar);
   Libere(FormAttente);
   Libere(FormPlanning);
+  // The data screens still alive (the orders screen made at start-up, a screen kept hidden)
+  // hold datasets on the module's connection too; freeing one may free others it owns.
+  Libere(FormOFs);
+  QList<QPointer<TFormGestion>> ecrans;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* e = qobject_cast<TFormGestion*>(w)) ecrans << e;
+  for (const QPointer<TFormGestion>& e : ecrans) delete e.data();
   if (LibereModuleDonnees) LibereModuleDonnees();
   delete FormQuitter;
   delete FormAPropos;

@@ -22,6 +22,7 @@
 #include "app/constantes.h"
 #include "app/formapropos.h"
 #include "app/formquitter.h"
+#include "app/liensecrans.h"
 #include "app/logo.h"
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
@@ -35,6 +36,17 @@
 #include "fb/transaction.h"
 #include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
+#include "screens/formarticle.h"
+#include "screens/formatelier.h"
+#include "screens/formclient.h"
+#include "screens/formequipe.h"
+#include "screens/formetatcalendrier.h"
+#include "screens/formjourparticulier.h"
+#include "screens/formligne.h"
+#include "screens/formofessai.h"
+#include "screens/formofs.h"
+#include "screens/formresponsable.h"
+#include "screens/formvisucalendrier.h"
 
 TFormPrincipale* FormPrincipale = nullptr;
 
@@ -113,16 +125,26 @@ class TBandeauPrincipal : public QWidget {
   }
 
  public:
+  static constexpr int MinLargeurEtiquette = 40;
+
   void Dispose() {
     const QSize tailleOutils = Outils->sizeHint();
     Outils->setGeometry(0, 0, tailleOutils.width(), std::max(tailleOutils.height(), height()));
     Panel->setGeometry(width() - TFormPrincipale::LargeurPanelAbout, 0,
                        TFormPrincipale::LargeurPanelAbout, height());
-    // The labels one under the other, from the top of the band.
+    // The labels one under the other, from the top of the band; one too long for the room
+    // left of the picture (a narrow screen, a long workstation name) goes over two lines.
+    const int x = Outils->geometry().right() + 16;
+    const int iPlace = std::max(MinLargeurEtiquette, Panel->x() - 8 - x);
     int y = 8;
     for (QLabel* l : Etiquettes) {
+      l->setWordWrap(false);
       l->adjustSize();
-      l->move(Outils->geometry().right() + 16, y);
+      if (l->width() > iPlace) {
+        l->setWordWrap(true);
+        l->resize(iPlace, l->heightForWidth(iPlace));
+      }
+      l->move(x, y);
       y += l->height() + 6;
     }
     update();
@@ -164,6 +186,7 @@ TFormPrincipale::~TFormPrincipale() {
   LiensPlanning.FenetresVerrouillees = nullptr;
   LiensPlanning.ModeVerrouille = nullptr;
   LiensPlanning.ArrangerFenetres = nullptr;
+  DesinscritLiensEcrans();
 }
 
 // What the planning windows ask of this one.
@@ -172,6 +195,7 @@ void TFormPrincipale::InscritLiensPlanning() {
   LiensPlanning.FenetresVerrouillees = [this] { return FenetresVerrouillees(); };
   LiensPlanning.ModeVerrouille = [this] { return FModeVerrouille; };
   LiensPlanning.ArrangerFenetres = [this] { MnuFenReorganiserClick(dpDeuxLignes); };
+  InscritLiensEcrans([this] { return FModeVerrouille; });
 }
 
 void TFormPrincipale::CreeActions() {
@@ -208,11 +232,61 @@ void TFormPrincipale::CreeActions() {
   connect(ActConfModePlannif, &QAction::triggered, this, &TFormPrincipale::ActConfModePlannifExecute);
   connect(ActConfModeVerrouille, &QAction::triggered, this, &TFormPrincipale::ActConfModeVerrouilleExecute);
 
+  CreeActionsEcrans();
+
+  ActOutilOption = NouvelleAction(this, "ActOutilOption", QStringLiteral("&Options"),
+                                  QStringLiteral("Option du logiciel"));
+  // The options window is shown modally and frees itself when it closes.
+  connect(ActOutilOption, &QAction::triggered, this, [this] { AfficherOptions(this); });
+
   // In no menu: the shortcut of a screen that was never written.
   ActConfPersonnel = NouvelleAction(this, "ActConfPersonnel", QStringLiteral("&Personnel"),
                                     QStringLiteral("Configuration du personnel"));
   connect(ActConfPersonnel, &QAction::triggered, this,
           [] { MsgAttention(QStringLiteral("Pas implémenté dans cette version.")); });
+}
+
+void TFormPrincipale::CreeActionsEcrans() {
+  struct TActionEcran {
+    QAction*& Action;
+    const char* Nom;
+    QString Caption;
+    QString Hint;
+    std::function<void()> Ouvrir;
+  };
+  const TActionEcran ecrans[] = {
+      {ActPlanOFs, "ActPlanOFs", QStringLiteral("&Gestion des OFs"),
+       QStringLiteral("Gestion des OFs visibles dans le planning"), [] { OuvreFormOFs(); }},
+      {ActPlanEssai, "ActPlanEssai", QStringLiteral("&Gestion des essais"),
+       QStringLiteral("Gestion des essais visibles dans le planning"), [] { OuvreFormOFEssai(); }},
+      {ActConfEtatCalendrier, "ActConfEtatCalendrier", QStringLiteral("&Etat du calendrier"),
+       QStringLiteral("Etat du calendrier"), [] { OuvreFormEtatCalendrier(); }},
+      {ActConfResponsable, "ActConfResponsable", QStringLiteral("&Responsables"),
+       QStringLiteral("Configuration des responsables"), [] { OuvreFormResponsable(); }},
+      {ActConfLignes, "ActConfLignes", QStringLiteral("&Personnel"),
+       QStringLiteral("Configuration du personnel"), [] { OuvreFormLigne(); }},
+      {ActConfArticles, "ActConfArticles", QStringLiteral("&Articles"),
+       QStringLiteral("Configuration des articles"), [] { OuvreFormArticle(); }},
+      {ActConfClients, "ActConfClients", QStringLiteral("&Clients"),
+       QStringLiteral("Configuration des clients"), [] { OuvreFormClient(); }},
+      {ActConfAteliers, "ActConfAteliers", QStringLiteral("&Ateliers"),
+       QStringLiteral("Configuration des ateliers"), [] { OuvreFormAtelier(); }},
+      {ActConfEquipes, "ActConfEquipes", QStringLiteral("&Equipes"),
+       QStringLiteral("Configuration des équipes"), [] { OuvreFormEquipe(); }},
+      {ActConfJourParticulier, "ActConfJourParticulier", QStringLiteral("&Jours particuliers"),
+       QStringLiteral("Jours particuliers"), [] { OuvreFormJourParticulier(); }},
+      {ActConfVisuCalendrier, "ActConfVisuCalendrier", QStringLiteral("Voir le calendrier"),
+       QStringLiteral("Calendrier des équipes semaine par semaine"),
+       [] { OuvreFormVisuCalendrier(); }},
+  };
+  for (const TActionEcran& e : ecrans) {
+    e.Action = NouvelleAction(this, e.Nom, e.Caption, e.Hint);
+    // A screen that cannot be opened has told why; the main window goes on.
+    connect(e.Action, &QAction::triggered, this,
+            [ouvrir = e.Ouvrir, nom = QString::fromLatin1(e.Nom)] { EtapeProtegee(nom, ouvrir); });
+  }
+  ActPlanOFs->setIcon(IconeApp(QStringLiteral("OFS")));
+  ActPlanEssai->setIcon(IconeApp(QStringLiteral("ESSAI")));
 }
 
 void TFormPrincipale::CreeMenus() {
@@ -223,10 +297,28 @@ void TFormPrincipale::CreeMenus() {
   MnuFichier->addSeparator();
   MnuFichier->addAction(ActQuitter);
 
-  // "&Configuration" would only open data screens, none of which this build has.
+  // Workshops, teams, special days and the week view have their entries under "D&ivers",
+  // next to the calendar states: every data screen can be reached from the menus.
+  MnuConfiguration = menuBar()->addMenu(QStringLiteral("&Configuration"));
+  MnuConfiguration->setObjectName(QStringLiteral("MnuConfiguration"));
+  QMenu* divers = MnuConfiguration->addMenu(QStringLiteral("D&ivers"));
+  divers->setObjectName(QStringLiteral("MnuDivers"));
+  for (QAction* a : {ActConfEtatCalendrier, ActConfJourParticulier, ActConfVisuCalendrier,
+                     ActConfAteliers, ActConfEquipes})
+    divers->addAction(a);
+  QMenu* personnels = MnuConfiguration->addMenu(QStringLiteral("Personnels"));
+  personnels->setObjectName(QStringLiteral("MnuPersonnels"));
+  personnels->addAction(ActConfResponsable);
+  personnels->addAction(ActConfLignes);
+  MnuConfiguration->addAction(ActConfArticles);
+  MnuConfiguration->addAction(ActConfClients);
+  connect(MnuConfiguration, &QMenu::aboutToShow, this, &TFormPrincipale::DesactiveRapports);
 
   MnuPlanning = menuBar()->addMenu(QStringLiteral("&Planning"));
   MnuPlanning->setObjectName(QStringLiteral("MnuPlanning"));
+  MnuPlanning->addAction(ActPlanOFs);
+  MnuPlanning->addAction(ActPlanEssai);
+  MnuPlanning->addSeparator();
   MnuPlanning->addAction(ActPlanPlanning);
   connect(MnuPlanning, &QMenu::aboutToShow, this, &TFormPrincipale::DesactiveRapports);
 
@@ -249,10 +341,6 @@ void TFormPrincipale::CreeMenus() {
 
   MnuOutils = menuBar()->addMenu(QStringLiteral("&Outils"));
   MnuOutils->setObjectName(QStringLiteral("MnuOutils"));
-  // The options window is shown modally and frees itself when it closes.
-  QAction* ActOutilOption = NouvelleAction(this, "ActOutilOption", QStringLiteral("&Options"),
-                                           QStringLiteral("Option du logiciel"));
-  connect(ActOutilOption, &QAction::triggered, this, [this] { AfficherOptions(this); });
   MnuOutils->addAction(ActOutilOption);
   MnuOutils->addSeparator();
   MnuOutils->addAction(ActOutilCalculatrice);
@@ -298,7 +386,9 @@ void TFormPrincipale::CreeBandeau() {
   ToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   ToolBar->setIconSize(QSize(TailleImageBouton, TailleImageBouton));
   ToolBar->setAutoFillBackground(true);
-  const QList<QAction*> boutons = {ActQuitter, nullptr, ActPlanPlanning, nullptr, ActAideAbout};
+  const QList<QAction*> boutons = {ActQuitter, nullptr, ActPlanOFs,   nullptr,
+                                   ActPlanEssai, nullptr, ActPlanPlanning, nullptr,
+                                   ActAideAbout};
   for (QAction* a : boutons) {
     if (!a) {
       ToolBar->addSeparator();
@@ -313,6 +403,8 @@ void TFormPrincipale::CreeBandeau() {
       b->setAutoRaise(true);
     }
   }
+  for (const auto& [a, nom] : {std::pair{ActPlanOFs, "BtnOFs"}, std::pair{ActPlanEssai, "BtnEssai"}})
+    if (QWidget* b = ToolBar->widgetForAction(a)) b->setObjectName(QString::fromLatin1(nom));
 
   const auto etiquette = [this](const char* nom, const QString& chTexte) {
     auto* l = new QLabel(chTexte, FBandeau);

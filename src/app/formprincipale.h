@@ -35,8 +35,13 @@ class TFormPrincipale : public QMainWindow {
   // ---- Components -------------------------------------------------------------------------
   QAction *ActQuitter = nullptr, *ActPlanPlanning = nullptr, *ActOutilCalculatrice = nullptr,
           *ActAideAbout = nullptr, *ActConfModePlannif = nullptr, *ActConfModeVerrouille = nullptr,
-          *ActConfPersonnel = nullptr;
-  QMenu *MnuFichier = nullptr, *MnuPlanning = nullptr, *MnuRapports = nullptr,
+          *ActConfPersonnel = nullptr, *ActOutilOption = nullptr;
+  // The data screens: each action opens its screen (created when missing, then shown).
+  QAction *ActPlanOFs = nullptr, *ActPlanEssai = nullptr, *ActConfEtatCalendrier = nullptr,
+          *ActConfResponsable = nullptr, *ActConfLignes = nullptr, *ActConfArticles = nullptr,
+          *ActConfClients = nullptr, *ActConfAteliers = nullptr, *ActConfEquipes = nullptr,
+          *ActConfJourParticulier = nullptr, *ActConfVisuCalendrier = nullptr;
+  QMenu *MnuFichier = nullptr, *MnuConfiguration = nullptr, *MnuPlanning = nullptr, *MnuRapports = nullptr,
         *MnuOutils = nullptr, *MnuAide = nullptr, *MnuFenetre = nullptr;
   QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr;
   QToolBar* ToolBar = nullptr;
@@ -77,6 +82,7 @@ class TFormPrincipale : public QMainWindow {
 
  private:
   void CreeActions();
+  void CreeActionsEcrans();
   void CreeMenus();
   void CreeBandeau();
   void InscritLiensPlanning();

@@ -1,9 +1,17 @@
 #pragma once
 // What the application tests read of the planning windows once start-up has opened them.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
+#include "forms/cadreboutons.h"
+#include "screens/formduree.h"
 
 inline TDBPlanningZephon* Planning() { return FormPlanning->DBPlanning1; }
 
@@ -20,4 +28,30 @@ inline TUnOfZephon* OFEnAttente() {
     if (of && !of->EstEssai && of->EtatOF == eoPasPlannifie) return of;
   }
   return nullptr;
+}
+
+// An order dropped on a line asks for its theoretical time in a modal dialog: answered with
+// its "Valider", by the mouse, as soon as it shows within iDelaiMs. The flag tells whether
+// it was asked.
+inline std::shared_ptr<bool> ValideDureeQuandDemandee(int iDelaiMs = 5000) {
+  auto demandee = std::make_shared<bool>(false);
+  auto* minuterie = new QTimer;
+  auto restant = std::make_shared<int>(iDelaiMs / 20);
+  QObject::connect(minuterie, &QTimer::timeout, minuterie, [minuterie, demandee, restant] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* d = qobject_cast<TFormDuree*>(w);
+      if (!d || !d->isVisible()) continue;
+      *demandee = true;
+      minuterie->stop();
+      minuterie->deleteLater();
+      QTest::mouseClick(d->Cadre->BtnValider(), Qt::LeftButton);
+      return;
+    }
+    if (--*restant <= 0) {
+      minuterie->stop();
+      minuterie->deleteLater();
+    }
+  });
+  minuterie->start(20);
+  return demandee;
 }

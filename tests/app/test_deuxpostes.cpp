@@ -90,7 +90,11 @@ class DeuxPostes : public Dm5Test {
     QTest::mouseMove(liste, de + QPoint(4, 4));
     QTest::mouseMove(liste, versListe + QPoint(0, -20));
     QTest::mouseMove(liste, versListe);
+    // Refused before the drop counts, the theoretical time is not asked; were it asked, the
+    // dialog would be answered rather than hold the test.
+    const auto dureeDemandee = ValideDureeQuandDemandee();
     QTest::mouseRelease(liste, Qt::LeftButton, {}, versListe);
+    EXPECT_FALSE(*dureeDemandee);
   }
 
   // The first workstation: a module of its own on the same database. Every module makes

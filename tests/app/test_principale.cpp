@@ -3,6 +3,7 @@
 // to what the data module tells it (the workstation holding the planning right, a plan
 // saved elsewhere, the backup announcement) with a real data module on an embedded database.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QMenu>
@@ -16,6 +17,9 @@
 #include "app/formapropos.h"
 #include "app/formprincipale.h"
 #include "app/formquitter.h"
+#include "dbplanning/formattente.h"
+#include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "appli.h"
 #include "base/reponseurscripte.h"
 #include "base/widgets/couleurs.h"
@@ -57,17 +61,41 @@ class Principale : public TReglagesTemporaires {
   }
 };
 
-TEST_F(Principale, MenusDesEcransExistantsSeulement) {
+TEST_F(Principale, MenusEtBoutons) {
   Montre();
   QStringList menus;
   for (QAction* a : FormPrincipale->menuBar()->actions()) menus << a->text();
-  // "&Configuration" would only open data screens this build does not have.
-  EXPECT_EQ(menus, (QStringList{"&Fichier", "&Planning", "&Rapports", "&Outils", "&Aide", "&Fenêtre"}));
+  EXPECT_EQ(menus, (QStringList{"&Fichier", "&Configuration", "&Planning", "&Rapports", "&Outils",
+                                "&Aide", "&Fenêtre"}));
+  // Sub-menus shown as their entries' captions, one level deep.
+  const auto entrees = [](QMenu* m) {
+    QStringList l;
+    for (QAction* a : m->actions()) {
+      if (a->isSeparator()) {
+        l << "-";
+        continue;
+      }
+      l << a->text();
+      if (a->menu())
+        for (QAction* b : a->menu()->actions()) l << "  " + b->text();
+    }
+    return l;
+  };
+  EXPECT_EQ(entrees(FormPrincipale->MnuConfiguration),
+            (QStringList{"D&ivers", "  &Etat du calendrier", "  &Jours particuliers",
+                         "  Voir le calendrier", "  &Ateliers", "  &Equipes", "Personnels",
+                         "  &Responsables", "  &Personnel", "&Articles", "&Clients"}));
+  EXPECT_EQ(entrees(FormPrincipale->MnuPlanning),
+            (QStringList{"&Gestion des OFs", "&Gestion des essais", "-", "&Afficher le planning"}));
+  EXPECT_EQ(entrees(FormPrincipale->MnuOutils), (QStringList{"&Options", "-", "&Calculatrice"}));
 
   QStringList boutons;
   for (QAction* a : FormPrincipale->ToolBar->actions())
     if (!a->isSeparator()) boutons << a->text();
-  EXPECT_EQ(boutons, (QStringList{"&Quitter", "&Afficher le planning", "&A propos ..."}));
+  EXPECT_EQ(boutons, (QStringList{"&Quitter", "&Gestion des OFs", "&Gestion des essais",
+                                  "&Afficher le planning", "&A propos ..."}));
+  EXPECT_TRUE(FormPrincipale->ToolBar->findChild<QToolButton*>("BtnOFs"));
+  EXPECT_TRUE(FormPrincipale->ToolBar->findChild<QToolButton*>("BtnEssai"));
   // 103 x 62, wider only where this system's font would cut the caption.
   for (QToolButton* b : FormPrincipale->ToolBar->findChildren<QToolButton*>()) {
     if (!b->defaultAction() || b->defaultAction()->isSeparator()) continue;
@@ -181,6 +209,13 @@ class PrincipaleEtModule : public Dm5Test {
     Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), true);
   }
   void TearDown() override {
+    // The planning windows the first showing opened stand on this test's database.
+    delete FormToolBar;
+    delete FormAttente;
+    delete FormPlanning;
+    FormToolBar = nullptr;
+    FormAttente = nullptr;
+    FormPlanning = nullptr;
     FAutre.reset();
     FIci.reset();
     delete FormQuitter;
@@ -257,6 +292,38 @@ TEST_F(PrincipaleEtModule, EvenementsDeLaBase) {
   EXPECT_EQ(FormQuitter, nullptr);  // not asked
   EXPECT_EQ(entendus, (QStringList{"SP_PLANNIFICATION", "SP_SAUVEGARDE"}));
   EXPECT_EQ(FReponses.NbBips(), 2);
+}
+
+// Every data screen opens from its menu entry, on the real database.
+TEST_F(PrincipaleEtModule, ChaqueEntreeOuvreSonEcran) {
+  Prepare();
+  const struct {
+    QAction* TFormPrincipale::*Action;
+    const char* Classe;
+  } cas[] = {
+      {&TFormPrincipale::ActPlanOFs, "TFormOFs"},
+      {&TFormPrincipale::ActPlanEssai, "TFormOFEssai"},
+      {&TFormPrincipale::ActConfEtatCalendrier, "TFormEtatCalendrier"},
+      {&TFormPrincipale::ActConfResponsable, "TFormResponsable"},
+      {&TFormPrincipale::ActConfLignes, "TFormLigne"},
+      {&TFormPrincipale::ActConfArticles, "TFormArticle"},
+      {&TFormPrincipale::ActConfClients, "TFormClient"},
+      {&TFormPrincipale::ActConfAteliers, "TFormAtelier"},
+      {&TFormPrincipale::ActConfEquipes, "TFormEquipe"},
+      {&TFormPrincipale::ActConfJourParticulier, "TFormJourParticulier"},
+      {&TFormPrincipale::ActConfVisuCalendrier, "TFormVisuCalendrier"},
+  };
+  for (const auto& c : cas) {
+    (FormPrincipale->*c.Action)->trigger();
+    QWidget* ouverte = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QString::fromLatin1(w->metaObject()->className()) == c.Classe) ouverte = w;
+    ASSERT_TRUE(ouverte) << c.Classe;
+    EXPECT_FALSE(ouverte->windowTitle().isEmpty()) << c.Classe;
+    EXPECT_TRUE(ouverte->close()) << c.Classe;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  for (const QString& t : FReponses.Textes()) EXPECT_FALSE(t.startsWith("Erreur")) << t.toStdString();
 }
 
 }  // namespace

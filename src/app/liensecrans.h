@@ -1,0 +1,11 @@
+#pragma once
+// The data screens and the planning windows ask things of each other through hooks, since
+// neither layer sees the other: they are joined here, in the one layer that sees both.
+
+#include <functional>
+
+// Fills the hooks of both sides; bModeVerrouille answers whether the application is in
+// locked mode (the main window holds it).
+void InscritLiensEcrans(std::function<bool()> bModeVerrouille);
+// Empties them again (the main window goes before the screens and the planning).
+void DesinscritLiensEcrans();
