@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "../data/dm5test.h"
+#include "../data/serveurtest.h"
 #include "app/demarrage.h"
 #include "app/formpatienter.h"
 #include "app/formprincipale.h"
@@ -29,12 +30,6 @@
 
 namespace {
 
-QString LireFichier(const QString& chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromLatin1(f.readAll()).trimmed();
-}
-
 const QString PosteA = QStringLiteral("POSTE-A");
 
 class DeuxPostes : public Dm5Test {
@@ -42,31 +37,14 @@ class DeuxPostes : public Dm5Test {
   void SetUp() override {
     Appli();
     Dm5Test::SetUp();
-    const QString serveur = qEnvironmentVariable("DM_SERVEUR_DIR", DM_SERVEUR_DIR);
-    const QString port = LireFichier(serveur + "/port");
-    FMotDePasse = LireFichier(serveur + "/password");
-    ASSERT_FALSE(port.isEmpty()) << "no server in " << serveur.toStdString() << ": run through ctest";
-    const QString fichier = QDir(serveur).absoluteFilePath(QStringLiteral("data/deuxpostes.gdb"));
-    QFile::remove(fichier);
-    FAlias = "127.0.0.1/" + port + ":" + fichier;
-    CreationBase::CreerBase(FAlias, Params(), true);
+    ASSERT_NO_FATAL_FAILURE(FBase.Creer(QStringLiteral("deuxpostes"), true));
     // Both workstations read where the database is and the server's password here.
-    Reglages().EcritTexte(QString(), QStringLiteral("Alias"), FAlias);
-    Reglages().EcritTexte(QString(), QStringLiteral("Parametres"), "user_name=|password=" + FMotDePasse);
+    FBase.EcrireReglages();
   }
   void TearDown() override {
-    try {
-      TConnexion cnx;
-      cnx.SetDatabaseName(FAlias);
-      cnx.SetParams(Params());
-      cnx.Open();
-      cnx.DropDatabase();
-    } catch (const EErreur&) {
-    }
+    FBase.Supprimer();
     Dm5Test::TearDown();
   }
-
-  QStringList Params() const { return ConnexionBase::ParametresConnexion("password=" + FMotDePasse); }
 
   static TUnOF* OFAffiche(int cle) {
     TBaseOF* item = Planning()->ListeOF().ChercherOF(cle);
@@ -137,9 +115,7 @@ class DeuxPostes : public Dm5Test {
   };
   TPlace LitSPOF(int cle) {
     TConnexion autre;
-    autre.SetDatabaseName(FAlias);
-    autre.SetParams(Params());
-    autre.Open();
+    FBase.Connecter(autre);
     TPlace place;
     {
       TTransaction t;
@@ -213,7 +189,7 @@ class DeuxPostes : public Dm5Test {
     premier.reset();
   }
 
-  QString FMotDePasse, FAlias;
+  TBaseServeur FBase;
 };
 
 TEST_F(DeuxPostes, LeSecondEstRefuseNommeLePremierEtSuitSaValidation) {

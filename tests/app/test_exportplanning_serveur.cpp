@@ -2,57 +2,30 @@
 // server's alias, while another connection (the application) holds it.
 #include <gtest/gtest.h>
 
-#include <QFile>
-
+#include "../data/serveurtest.h"
 #include "../report/outilspdf.h"
-#include "base/erreur.h"
-#include "data/connexionbase.h"
-#include "data/creationbase.h"
-#include "fb/connexion.h"
 #include "test_exportplanning_base.h"
 
 namespace {
-
-QString LireFichier(const QString& chChemin) {
-  QFile f(chChemin);
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-}
 
 class ExportPlanningServeur : public BaseExportPlanning {
  protected:
   void SetUp() override {
     BaseExportPlanning::SetUp();
-    const QString serveur = qEnvironmentVariable("DM_SERVEUR_DIR", DM_SERVEUR_DIR);
-    const QString port = LireFichier(serveur + "/port");
-    FMotDePasse = LireFichier(serveur + "/password");
-    ASSERT_FALSE(port.isEmpty()) << "no server in " << serveur.toStdString() << ": run through ctest";
-    const QString fichier = QDir(serveur).absoluteFilePath(QStringLiteral("data/exportplanning.gdb"));
-    QFile::remove(fichier);
-    FAlias = "127.0.0.1/" + port + ":" + fichier;
-    CreationBase::CreerBase(FAlias, Params(), true);
+    ASSERT_NO_FATAL_FAILURE(FBase.Creer(QStringLiteral("exportplanning"), true));
   }
   void TearDown() override {
-    try {
-      TConnexion cnx;
-      cnx.SetDatabaseName(FAlias);
-      cnx.SetParams(Params());
-      cnx.Open();
-      cnx.DropDatabase();
-    } catch (const EErreur&) {
-    }
+    FBase.Supprimer();
     BaseExportPlanning::TearDown();
   }
-  QStringList Params() const { return ConnexionBase::ParametresConnexion("password=" + FMotDePasse); }
 
-  QString FMotDePasse, FAlias;
+  TBaseServeur FBase;
 };
 
 TEST_F(ExportPlanningServeur, ExporteAcoteDeLApplication) {
-  EcrireReglages(FAlias, 1, 0, 0, "user_name=|password=" + FMotDePasse);
+  EcrireReglages(FBase.Alias(), 1, 0, 0, FBase.ParametresReglage());
   TConnexion application;
-  application.SetDatabaseName(FAlias);
-  application.SetParams(Params());
-  application.Open();
+  FBase.Connecter(application);
   const QString chPdf = Sortie(QStringLiteral("plan.pdf"));
   const TResultat r = Lancer({"--exporter-planning", chPdf});
   application.Close();

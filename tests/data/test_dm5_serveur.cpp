@@ -8,55 +8,35 @@
 #include <cstdio>
 
 #include "fb/ecouteurevenements.h"
+#include "serveurtest.h"
 
 namespace {
-
-QString LireFichier(const QString& chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return QString::fromLatin1(f.readAll()).trimmed();
-}
 
 class Dm5Serveur : public Dm5Test {
  protected:
   void SetUp() override {
     Dm5Test::SetUp();
-    FServeur = qEnvironmentVariable("DM_SERVEUR_DIR", DM_SERVEUR_DIR);
-    const QString port = LireFichier(FServeur + "/port");
-    FMotDePasse = LireFichier(FServeur + "/password");
-    ASSERT_FALSE(port.isEmpty()) << "no server in " << FServeur.toStdString() << ": run through ctest";
     const QString nom = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    const QString fichier = QDir(FServeur).absoluteFilePath("data/" + nom + ".gdb");
-    QFile::remove(fichier);
-    FAlias = "127.0.0.1/" + port + ":" + fichier;
-    CreationBase::CreerBase(FAlias, Params(), true);
+    ASSERT_NO_FATAL_FAILURE(FBase.Creer(nom, true));
   }
   void TearDown() override {
-    try {
-      TConnexion cnx;
-      cnx.SetDatabaseName(FAlias);
-      cnx.SetParams(Params());
-      cnx.Open();
-      cnx.DropDatabase();
-    } catch (const EErreur&) {
-    }
+    FBase.Supprimer();
     Dm5Test::TearDown();
   }
 
-  QStringList Params() const { return ConnexionBase::ParametresConnexion("password=" + FMotDePasse); }
   // The installation's own password for its server, given through the setting.
-  void DonnerMotDePasse() {
-    Reglages().EcritTexte(QString(), "Parametres", "user_name=|password=" + FMotDePasse);
+  void DonnerMotDePasse() { Reglages().EcritTexte(QString(), "Parametres", FBase.ParametresReglage()); }
+  int Script(const QString& action) {
+    return QProcess::execute("bash", {DM_SCRIPT_SERVEUR, action, TBaseServeur::Dossier()});
   }
-  int Script(const QString& action) { return QProcess::execute("bash", {DM_SCRIPT_SERVEUR, action, FServeur}); }
 
-  QString FServeur, FMotDePasse, FAlias;
+  TBaseServeur FBase;
 };
 
 TEST_F(Dm5Serveur, AWrongPasswordIsToldThreeTimesAndNothingIsConnected) {
   // The built-in password is not this server's.
   TSplashEnregistre splash;
-  auto dm = Module(FAlias, "POSTE-A");
+  auto dm = Module(FBase.Alias(), "POSTE-A");
   dm->dm5Create(&splash);
   EXPECT_FALSE(dm->EstConnecte());
   EXPECT_FALSE(dm->DBOrdo->Connected());
@@ -70,14 +50,14 @@ TEST_F(Dm5Serveur, AWrongPasswordIsToldThreeTimesAndNothingIsConnected) {
   // Given in "Parametres", the server's password opens the same database.
   FReponses.Effacer();
   DonnerMotDePasse();
-  auto bon = Connecte(FAlias, "POSTE-A");
+  auto bon = Connecte(FBase.Alias(), "POSTE-A");
   EXPECT_TRUE(FReponses.Textes().isEmpty());
 }
 
 TEST_F(Dm5Serveur, TheFirstTakesTheRightTheSecondIsRefusedAndFollowsTheFirstsSave) {
   DonnerMotDePasse();
-  auto a = Connecte(FAlias, "POSTE-A");
-  auto b = Connecte(FAlias, "POSTE-B");
+  auto a = Connecte(FBase.Alias(), "POSTE-A");
+  auto b = Connecte(FBase.Alias(), "POSTE-B");
   TCrochets ca, cb;
   ca.Brancher(*a);
   cb.Brancher(*b);
@@ -119,7 +99,7 @@ TEST_F(Dm5Serveur, TheFirstTakesTheRightTheSecondIsRefusedAndFollowsTheFirstsSav
 // connection again, reloads the plan it may have missed and asks who holds the right.
 TEST_F(Dm5Serveur, AfterAServerRestartEachWorkstationReconnectsAndReloads) {
   DonnerMotDePasse();
-  auto b = Connecte(FAlias, "POSTE-B");
+  auto b = Connecte(FBase.Alias(), "POSTE-B");
   TCrochets cb;
   cb.Brancher(*b);
   b->IBEvents->SetIntervalleSurveillance(100);

@@ -4,16 +4,12 @@
 
 #include "ecranstest.h"
 
+#include "../data/serveurtest.h"
 #include "fb/widgets/dbedit.h"
 #include "forms/editeursdb.h"
 #include "screens/formofs.h"
 
 namespace {
-
-QString LireFichier(const QString& chemin) {
-  QFile f(chemin);
-  return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
-}
 
 // One workstation: its module, connected to the server, and its screen, which hears the
 // events of its own module only.
@@ -45,19 +41,9 @@ class FormOFsServeur : public EcransTest {
   void SetUp() override {
     ApplicationEcrans();
     Dm5Test::SetUp();
-    const QString serveur = qEnvironmentVariable("DM_SERVEUR_DIR", DM_SERVEUR_DIR);
-    const QString port = LireFichier(serveur + "/port");
-    FMotDePasse = LireFichier(serveur + "/password");
-    ASSERT_FALSE(port.isEmpty()) << "no server in " << serveur.toStdString() << ": run through ctest";
-    const QString fichier = QDir(serveur).absoluteFilePath(QStringLiteral("data/formofs.gdb"));
-    QFile::remove(fichier);
-    FAlias = "127.0.0.1/" + port + ":" + fichier;
-    CreationBase::CreerBase(FAlias, Params(), false);
-    Reglages().EcritTexte(QString(), QStringLiteral("Alias"), FAlias);
-    Reglages().EcritTexte(QString(), QStringLiteral("Parametres"), "user_name=|password=" + FMotDePasse);
-    FAutre.SetDatabaseName(FAlias);
-    FAutre.SetParams(Params());
-    FAutre.Open();
+    ASSERT_NO_FATAL_FAILURE(FBase.Creer(QStringLiteral("formofs"), false));
+    FBase.EcrireReglages();
+    FBase.Connecter(FAutre);
     Executer("insert into SP_ARTICLE (C_ARTICLE, REF_ARTICLE, LIB_ARTICLE) values (1, 'A100', 'Capot')");
     for (int i = 1; i <= 3; ++i)
       Executer(QStringLiteral("insert into SP_OF (C_OF, N_OF, C_ARTICLE, DUREE_MN) values (%1, 'OF%1', 1, 60)").arg(i));
@@ -66,24 +52,16 @@ class FormOFsServeur : public EcransTest {
     FPremier.reset();
     FSecond.reset();
     if (FAutre.Connected()) FAutre.Close();
-    try {
-      TConnexion cnx;
-      cnx.SetDatabaseName(FAlias);
-      cnx.SetParams(Params());
-      cnx.Open();
-      cnx.DropDatabase();
-    } catch (const EErreur&) {
-    }
+    FBase.Supprimer();
     Dm5Test::TearDown();
   }
-  QStringList Params() const { return ConnexionBase::ParametresConnexion("password=" + FMotDePasse); }
 
   static void AllerSur(TFormOFs& f, int iCle) {
     ASSERT_TRUE(f.DOF->Locate("C_OF", iCle));
     AllerPage(f.PageCtrl, TFormGestion::pgModification);
   }
 
-  QString FAlias, FMotDePasse;
+  TBaseServeur FBase;
   std::unique_ptr<TPoste> FPremier, FSecond;
 };
 
