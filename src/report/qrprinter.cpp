@@ -52,11 +52,11 @@ void EcrireBloc(QDataStream& s, const QByteArray& bloc) {
   s.writeRawData(bloc.constData(), int(bloc.size()));
 }
 
-QByteArray DonneesPage(const QPicture& page) {
+QByteArray DonneesPage(const TPageEnregistree& page) {
   QByteArray donnees;
   QBuffer tampon(&donnees);
   tampon.open(QIODevice::WriteOnly);
-  const_cast<QPicture&>(page).save(&tampon);
+  page.VersPicture().save(&tampon);
   return donnees;
 }
 
@@ -69,10 +69,7 @@ TQRPrinter::~TQRPrinter() { FermerPage(); }
 
 void TQRPrinter::SetCopies(int iCopies) { FCopies = std::clamp(iCopies, 1, 999); }
 
-int TQRPrinter::ResolutionEnregistrement() {
-  static const int iDpi = QPicture().logicalDpiX();
-  return iDpi;
-}
+int TQRPrinter::ResolutionEnregistrement() { return TEnregistreurPage::ResolutionEnregistrement(); }
 
 // ---- Production ---------------------------------------------------------------------------
 
@@ -87,8 +84,8 @@ QPainter* TQRPrinter::NouvellePage() {
     FermerPage();
     if (OnPageDisponible) OnPageDisponible(PageCount());
   }
-  FPages.append(QPicture());
-  FPainter = new QPainter(&FPages.last());
+  FEnregistreur = std::make_unique<TEnregistreurPage>(TaillePixels(FPage, ResolutionEnregistrement()));
+  FPainter = new QPainter(FEnregistreur->Device());
   return FPainter;
 }
 
@@ -97,6 +94,8 @@ void TQRPrinter::FermerPage() {
   FPainter->end();
   delete FPainter;
   FPainter = nullptr;
+  FPages.append(FEnregistreur->Page());
+  FEnregistreur.reset();
 }
 
 void TQRPrinter::Terminer() {
@@ -115,16 +114,8 @@ void TQRPrinter::Abandonner() {
 // ---- Replay -------------------------------------------------------------------------------
 
 void TQRPrinter::DessinerPage(QPainter& p, int iPage, const TConversionPapier& xConversion) const {
-  if (iPage < 1 || iPage > PageCount()) return;
-  // A picture replays itself at the resolution of the device: only the difference between
-  // the device's and the conversion's resolution remains to be scaled.
-  const QPaintDevice* device = p.device();
-  p.save();
-  p.translate(-xConversion.BordMm().x() * xConversion.DpiX() / MmParPouce,
-              -xConversion.BordMm().y() * xConversion.DpiY() / MmParPouce);
-  p.scale(xConversion.DpiX() / device->logicalDpiX(), xConversion.DpiY() / device->logicalDpiY());
-  p.drawPicture(0, 0, FPages[iPage - 1]);
-  p.restore();
+  if (iPage < 1 || iPage > int(FPages.size())) return;
+  FPages[iPage - 1].Rejouer(p, xConversion);
 }
 
 void TQRPrinter::Imprimer(QPagedPaintDevice& xDevice, int iCopies) const {
@@ -210,7 +201,7 @@ void TQRPrinter::Enregistrer(const QString& chFichier) const {
     const QSizeF taille = FPage.pageSize().size(QPageSize::Millimeter);
     s << qint32(FPage.pageSize().id()) << taille.width() << taille.height()
       << qint32(FPage.orientation()) << qint32(FCopies) << quint32(FPages.size());
-    for (const QPicture& page : FPages) EcrireBloc(s, DonneesPage(page));
+    for (const TPageEnregistree& page : FPages) EcrireBloc(s, DonneesPage(page));
     if (s.status() != QDataStream::Ok) throw EErreur(QStringLiteral("Ecriture interrompue."));
   });
 }
@@ -237,7 +228,7 @@ void TQRPrinter::Charger(const QString& chFichier) {
     throw illisible;
   // Each page takes at least its length: a count beyond what is left cannot be true.
   if (nPages > quint64(f.size() - f.pos()) / sizeof(quint32)) throw illisible;
-  QList<QPicture> pages;
+  QList<TPageEnregistree> pages;
   for (quint32 i = 0; i < nPages; ++i) {
     QByteArray donnees;
     if (!LireBloc(s, f, donnees)) throw illisible;
@@ -245,7 +236,7 @@ void TQRPrinter::Charger(const QString& chFichier) {
     tampon.open(QIODevice::ReadOnly);
     QPicture page;
     if (!page.load(&tampon)) throw illisible;
-    pages.append(page);
+    pages.append(TPageEnregistree::DepuisPicture(page));
   }
   if (!s.atEnd()) throw illisible;
   const auto id = QPageSize::PageSizeId(iTaille);

@@ -8,11 +8,12 @@
 #include <QImage>
 #include <QList>
 #include <QPageLayout>
-#include <QPicture>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+#include "report/pageenregistree.h"
 #include "report/statutrapport.h"
 
 class QPainter;
@@ -33,7 +34,8 @@ class TQRPrinter {
   // The sheet of every page (size and orientation, millimetres).
   QPageLayout Page() const { return FPage; }
   void SetPage(const QPageLayout& page) { FPage = page; }
-  int PageCount() const { return int(FPages.size()); }
+  // The page being drawn counts.
+  int PageCount() const { return int(FPages.size()) + (FPainter ? 1 : 0); }
   TStatutRapport Statut() const { return FStatut; }
   int Copies() const { return FCopies; }
   void SetCopies(int iCopies);
@@ -86,7 +88,8 @@ class TQRPrinter {
  private:
   QString FTitre;
   QPageLayout FPage;
-  QList<QPicture> FPages;
+  QList<TPageEnregistree> FPages;
+  std::unique_ptr<TEnregistreurPage> FEnregistreur;  // the page being drawn
   QPainter* FPainter = nullptr;
   TStatutRapport FStatut = TStatutRapport::Pret;
   int FCopies = 1;

@@ -1,0 +1,262 @@
+#include "report/pageenregistree.h"
+
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+#include "report/conversionpapier.h"
+
+namespace {
+constexpr double MmParPouce = 25.4;
+}
+
+struct TPageEnregistree::TRejeu {
+  QPainter& p;
+  // Recording pixels to the device's coordinates, and the page's own transform over it.
+  QTransform Base;
+  QTransform Courante;
+  // A font sized in points is resolved by the painter at the device's resolution, on top
+  // of the base's scale: its size is brought back to the recording resolution.
+  double EchellePoints;
+
+  void Transformer(const QTransform& t) { p.setTransform(t * Base); }
+  QFont Police(QFont f) const {
+    if (f.pixelSize() <= 0 && EchellePoints != 1.0) f.setPointSizeF(f.pointSizeF() * EchellePoints);
+    return f;
+  }
+};
+
+// ---- Recording --------------------------------------------------------------------------------
+
+namespace {
+
+using TCommande = TPageEnregistree::TCommande;
+using TRejeu = TPageEnregistree::TRejeu;
+
+// Takes every painter call as it comes (all features claimed, so the painter emulates
+// nothing) and keeps it as a call to make again on the replaying painter.
+class TMoteurEnregistrement final : public QPaintEngine {
+ public:
+  TMoteurEnregistrement() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  std::vector<TCommande> Commandes;
+
+  bool begin(QPaintDevice*) override {
+    FEtatConnu = false;
+    return true;
+  }
+  bool end() override { return true; }
+  Type type() const override { return QPaintEngine::User; }
+
+  void updateState(const QPaintEngineState& s) override;
+
+  void drawPath(const QPainterPath& chemin) override {
+    Ajouter([chemin](TRejeu& r) { r.p.drawPath(chemin); });
+  }
+  void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
+    QPolygonF poly(points, points + n);
+    switch (mode) {
+      case PolylineMode: Ajouter([poly](TRejeu& r) { r.p.drawPolyline(poly); }); break;
+      case WindingMode: Ajouter([poly](TRejeu& r) { r.p.drawPolygon(poly, Qt::WindingFill); }); break;
+      case ConvexMode: Ajouter([poly](TRejeu& r) { r.p.drawConvexPolygon(poly); }); break;
+      case OddEvenMode: Ajouter([poly](TRejeu& r) { r.p.drawPolygon(poly, Qt::OddEvenFill); }); break;
+    }
+  }
+  void drawRects(const QRectF* rects, int n) override {
+    if (n == 1) {
+      const QRectF rect = rects[0];
+      Ajouter([rect](TRejeu& r) { r.p.drawRect(rect); });
+      return;
+    }
+    std::vector<QRectF> liste(rects, rects + n);
+    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawRects(liste.data(), int(liste.size())); });
+  }
+  void drawLines(const QLineF* lignes, int n) override {
+    if (n == 1) {
+      const QLineF ligne = lignes[0];
+      Ajouter([ligne](TRejeu& r) { r.p.drawLine(ligne); });
+      return;
+    }
+    std::vector<QLineF> liste(lignes, lignes + n);
+    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawLines(liste.data(), int(liste.size())); });
+  }
+  void drawEllipse(const QRectF& rect) override {
+    Ajouter([rect](TRejeu& r) { r.p.drawEllipse(rect); });
+  }
+  void drawPoints(const QPointF* points, int n) override {
+    std::vector<QPointF> liste(points, points + n);
+    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawPoints(liste.data(), int(liste.size())); });
+  }
+  void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
+    Ajouter([rect, pixmap, source](TRejeu& r) { r.p.drawPixmap(rect, pixmap, source); });
+  }
+  void drawTiledPixmap(const QRectF& rect, const QPixmap& pixmap, const QPointF& origine) override {
+    Ajouter([rect, pixmap, origine](TRejeu& r) { r.p.drawTiledPixmap(rect, pixmap, origine); });
+  }
+  void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
+                 Qt::ImageConversionFlags flags) override {
+    Ajouter([rect, image, source, flags](TRejeu& r) { r.p.drawImage(rect, image, source, flags); });
+  }
+  // Text stays text, so that a PDF made from the page can be searched and copied.
+  void drawTextItem(const QPointF& pos, const QTextItem& item) override {
+    Ajouter([pos, texte = item.text()](TRejeu& r) { r.p.drawText(pos, texte); });
+  }
+
+ private:
+  // What the replaying painter holds, so that a state set again unchanged costs nothing.
+  bool FEtatConnu = false;
+  QPen FPen;
+  QBrush FBrush;
+  QFont FPolice;
+  QTransform FTransform;
+
+  template <class F>
+  void Ajouter(F&& f) {
+    Commandes.emplace_back(std::forward<F>(f));
+  }
+  void EnregistrerClip(const QPaintEngineState& s);
+};
+
+void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
+  const QPaintEngine::DirtyFlags d = s.state();
+  // The order of the painter's own state changes: the transform before the clip it
+  // applies to.
+  if ((d & DirtyPen) && !(FEtatConnu && s.pen() == FPen)) {
+    FPen = s.pen();
+    Ajouter([pen = FPen](TRejeu& r) { r.p.setPen(pen); });
+  }
+  if ((d & DirtyBrush) && !(FEtatConnu && s.brush() == FBrush)) {
+    FBrush = s.brush();
+    Ajouter([brush = FBrush](TRejeu& r) { r.p.setBrush(brush); });
+  }
+  if (d & DirtyBrushOrigin) Ajouter([o = s.brushOrigin()](TRejeu& r) { r.p.setBrushOrigin(o); });
+  if ((d & DirtyFont) && !(FEtatConnu && s.font() == FPolice)) {
+    FPolice = s.font();
+    Ajouter([police = FPolice](TRejeu& r) { r.p.setFont(r.Police(police)); });
+  }
+  if (d & DirtyBackground) Ajouter([b = s.backgroundBrush()](TRejeu& r) { r.p.setBackground(b); });
+  if (d & DirtyBackgroundMode) Ajouter([m = s.backgroundMode()](TRejeu& r) { r.p.setBackgroundMode(m); });
+  if ((d & DirtyTransform) && !(FEtatConnu && s.transform() == FTransform)) {
+    FTransform = s.transform();
+    Ajouter([t = FTransform](TRejeu& r) {
+      r.Courante = t;
+      r.Transformer(t);
+    });
+  }
+  if (d & (DirtyClipRegion | DirtyClipPath)) EnregistrerClip(s);
+  if (d & DirtyClipEnabled) Ajouter([b = s.isClipEnabled()](TRejeu& r) { r.p.setClipping(b); });
+  if (d & DirtyHints)
+    Ajouter([h = s.renderHints()](TRejeu& r) {
+      r.p.setRenderHints(~h, false);
+      r.p.setRenderHints(h, true);
+    });
+  if (d & DirtyCompositionMode) Ajouter([m = s.compositionMode()](TRejeu& r) { r.p.setCompositionMode(m); });
+  if (d & DirtyOpacity) Ajouter([o = s.opacity()](TRejeu& r) { r.p.setOpacity(o); });
+  FEtatConnu = true;
+}
+
+// A clip is given in the coordinates of the transform it was set under, which the painter
+// may hand over with the clip alone (when a restore sets its clips again).
+void TMoteurEnregistrement::EnregistrerClip(const QPaintEngineState& s) {
+  const QTransform t = s.transform();
+  const Qt::ClipOperation op = s.clipOperation();
+  const auto sous = [t](TRejeu& r, const auto& clip) {
+    if (t != r.Courante) r.Transformer(t);
+    clip();
+    if (t != r.Courante) r.Transformer(r.Courante);
+  };
+  if (s.state() & DirtyClipPath)
+    Ajouter([sous, chemin = s.clipPath(), op](TRejeu& r) { sous(r, [&] { r.p.setClipPath(chemin, op); }); });
+  else
+    Ajouter([sous, zone = s.clipRegion(), op](TRejeu& r) { sous(r, [&] { r.p.setClipRegion(zone, op); }); });
+}
+
+}  // namespace
+
+class TEnregistreurPage::TDevice final : public QPaintDevice {
+ public:
+  explicit TDevice(QSize taille) : FTaille(taille) {}
+  ~TDevice() override = default;
+  // The chart writes its texts as strings on a recorded page, as it does on a QPicture.
+  int devType() const override { return QInternal::Picture; }
+  QPaintEngine* paintEngine() const override { return &FMoteur; }
+  TMoteurEnregistrement& Moteur() const { return FMoteur; }
+
+ protected:
+  int metric(PaintDeviceMetric m) const override {
+    const int iDpi = ResolutionEnregistrement();
+    switch (m) {
+      case PdmWidth: return FTaille.width();
+      case PdmHeight: return FTaille.height();
+      case PdmWidthMM: return int(std::lround(FTaille.width() * MmParPouce / iDpi));
+      case PdmHeightMM: return int(std::lround(FTaille.height() * MmParPouce / iDpi));
+      case PdmNumColors: return 0xffffff;
+      case PdmDepth: return 24;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return iDpi;
+      default: return QPaintDevice::metric(m);
+    }
+  }
+
+ private:
+  QSize FTaille;
+  mutable TMoteurEnregistrement FMoteur;
+};
+
+TEnregistreurPage::TEnregistreurPage(QSize xTaillePixels) : FDevice(std::make_unique<TDevice>(xTaillePixels)) {}
+TEnregistreurPage::~TEnregistreurPage() = default;
+
+QPaintDevice* TEnregistreurPage::Device() const { return FDevice.get(); }
+
+int TEnregistreurPage::ResolutionEnregistrement() {
+  // The resolution QPicture records at, so that a page read back from a ".qrp" file and a
+  // page drawn here are laid out alike.
+  static const int iDpi = QPicture().logicalDpiX();
+  return iDpi;
+}
+
+TPageEnregistree TEnregistreurPage::Page() {
+  TPageEnregistree page;
+  auto& commandes = FDevice->Moteur().Commandes;
+  commandes.shrink_to_fit();
+  page.FCommandes = std::make_shared<const std::vector<TCommande>>(std::move(commandes));
+  commandes.clear();
+  return page;
+}
+
+// ---- Replay -------------------------------------------------------------------------------------
+
+void TPageEnregistree::Rejouer(QPainter& p, const TConversionPapier& xConversion) const {
+  if (!FCommandes) return;
+  const double dpi = TEnregistreurPage::ResolutionEnregistrement();
+  const QPaintDevice* device = p.device();
+  p.save();
+  p.translate(-xConversion.BordMm().x() * xConversion.DpiX() / MmParPouce,
+              -xConversion.BordMm().y() * xConversion.DpiY() / MmParPouce);
+  p.scale(xConversion.DpiX() / dpi, xConversion.DpiY() / dpi);
+  TRejeu rejeu{p, p.transform(), QTransform(), dpi / device->logicalDpiY()};
+  for (const TCommande& c : *FCommandes) c(rejeu);
+  p.restore();
+}
+
+QPicture TPageEnregistree::VersPicture() const {
+  QPicture picture;
+  QPainter p(&picture);
+  const int iDpi = TEnregistreurPage::ResolutionEnregistrement();
+  Rejouer(p, TConversionPapier(iDpi, iDpi));
+  p.end();
+  return picture;
+}
+
+TPageEnregistree TPageEnregistree::DepuisPicture(const QPicture& picture) {
+  const QRect cadre = picture.boundingRect();
+  TEnregistreurPage enregistreur(QSize(std::max(1, cadre.right() + 1), std::max(1, cadre.bottom() + 1)));
+  QPainter p(enregistreur.Device());
+  p.drawPicture(0, 0, picture);
+  p.end();
+  return enregistreur.Page();
+}
