@@ -3,7 +3,6 @@
 // database layer in the same run (target: at most 1.5 times the bare fetch), the save of
 // 2,000 modified orders (target: under 2 s), and the load of 100,000 orders on 500 lines
 // (aim: under 1 s). The databases are built once and kept in the temporary folder.
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -13,6 +12,7 @@
 #include <map>
 #include <memory>
 
+#include "../applicationbanc.h"
 #include "../basegeneree.h"
 #include "base/datetime.h"
 #include "base/messages.h"
@@ -159,8 +159,7 @@ class TMessagesBench : public IServiceMessages {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ApplicationBanc();
   TMessagesBench messages;
   InstallerServiceMessages(&messages);
   benchmark::RegisterBenchmark("Chargement/10000OF/200lignes", Charger, Moyen)

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+#include "../applicationbanc.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formrecherche.h"
 #include "forms/fenetres.h"
@@ -20,15 +21,6 @@
 #include "planning/widgets/attente.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_recherche";
-  static char* argv[] = {nom, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // Built once: filling 10,000 orders is not what is measured.
 struct TBanc {
@@ -39,7 +31,7 @@ struct TBanc {
 TBanc& Banc() {
   static std::unique_ptr<TBanc> b;
   if (b) return *b;
-  Application();
+  ApplicationBanc();
   b = std::make_unique<TBanc>();
   b->Planning = std::make_unique<TDBPlanningZephon>();
   TDBPlanningZephon& p = *b->Planning;

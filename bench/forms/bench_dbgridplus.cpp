@@ -5,12 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../applicationbanc.h"
 #include "fb/connexion.h"
 #include "fb/jeumodifiable.h"
 #include "fb/requete.h"
@@ -138,8 +138,7 @@ BENCHMARK(BM_TriParClicTitre)->UseManualTime()->Unit(benchmark::kMillisecond)->I
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ApplicationBanc();
   Preparer();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,6 @@
 // would stop a measure), the application's data module on a given database with settings in
 // a private folder, and a main that prints the target after the figures.
 
-#include <QApplication>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -11,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "../applicationbanc.h"
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
@@ -47,10 +47,8 @@ struct TModuleBanc {
   }
 };
 
-// The windows need an application; offscreen unless the caller chose a platform.
 inline int MainBanc(int argc, char** argv, const char* chCible) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  ApplicationBanc();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   std::fprintf(stderr, "%s\n", chCible);

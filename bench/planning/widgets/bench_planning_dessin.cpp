@@ -14,21 +14,13 @@
 #include <map>
 #include <memory>
 
+#include "../../applicationbanc.h"
 #include "planning/demo/jeuplanning.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/ofaffichage.h"
 #include "planning/widgets/planning.h"
 
 namespace {
-
-QApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_planning_dessin";
-  static char* argv[] = {nom, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // One chart per size, built once: filling 100,000 orders is not what is measured.
 struct TBanc {
@@ -41,7 +33,7 @@ std::map<std::pair<int, int>, std::unique_ptr<TBanc>> gBancs;
 TBanc& Banc(int nbLignes, int nbOFParLigne) {
   auto& b = gBancs[{nbLignes, nbOFParLigne}];
   if (b) return *b;
-  Application();
+  ApplicationBanc();
   b = std::make_unique<TBanc>();
   b->Jeu.NbLignes = nbLignes;
   b->Jeu.NbOFParLigne = nbOFParLigne;
