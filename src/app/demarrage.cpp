@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
@@ -64,15 +65,21 @@ QImage ImageEcran() {
   QList<QWidget*> fenetres;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && !w->isMinimized()) fenetres << w;
-  // The main window lies below its satellites.
+  // The main window lies below the planning windows, and they below the other windows.
+  const auto couche = [](const QWidget* w) {
+    if (w == FormPrincipale) return 0;
+    if (w == FormPlanning || w == FormAttente || w == FormToolBar) return 1;
+    return 2;
+  };
   std::stable_sort(fenetres.begin(), fenetres.end(),
-                   [](QWidget* a, QWidget* b) { return a == FormPrincipale && b != FormPrincipale; });
+                   [&](QWidget* a, QWidget* b) { return couche(a) < couche(b); });
   for (QWidget* w : fenetres) p.drawPixmap(w->geometry().topLeft(), w->grab());
   return image;
 }
 
 // VESTRELLE_CAPTURE=file.png: once the planning is shown and loaded, the screen is written
-// to the file and the application closes without asking.
+// to the file and the application closes without asking. VESTRELLE_CAPTURE_ACTION names an
+// action of the main window (say "ActPlanOFs") run first, so that a screen shows too.
 void PrepareCapture(const QString& chFichier) {
   auto* minuterie = new QTimer(qApp);
   minuterie->setInterval(250);
@@ -82,6 +89,9 @@ void PrepareCapture(const QString& chFichier) {
       return;
     minuterie->stop();
     minuterie->deleteLater();
+    if (const QString chAction = qEnvironmentVariable("VESTRELLE_CAPTURE_ACTION");
+        !chAction.isEmpty() && FormPrincipale)
+      if (auto* a = FormPrincipale->findChild<QAction*>(chAction)) a->trigger();
     // Left time to paint at their places.
     QTimer::singleShot(1500, qApp, [chFichier] {
       if (!ImageEcran().save(chFichier)) qWarning("Capture impossible : %s", qPrintable(chFichier));

@@ -148,7 +148,9 @@ QVariant TModeleGrille::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TModeleGrille::headerData(int section, Qt::Orientation o, int role) const {
-  if (o != Qt::Horizontal || section < 0 || section >= int(FColonnes.size())) return QAbstractTableModel::headerData(section, o, role);
+  // The rows' header is a narrow margin, too narrow for row numbers: it stays blank.
+  if (o == Qt::Vertical) return role == Qt::DisplayRole ? QVariant() : QAbstractTableModel::headerData(section, o, role);
+  if (section < 0 || section >= int(FColonnes.size())) return QAbstractTableModel::headerData(section, o, role);
   if (role != Qt::DisplayRole) return {};
   const TColonne& c = FColonnes[size_t(section)];
   if (!c.chTitre.isEmpty()) return c.chTitre;
@@ -250,6 +252,19 @@ void TDBGridPlus::JeuRouvert() {
   // more only once it has laid that one out.
   if (FModele->canFetchMore({})) FModele->fetchMore({});
   SuivreJeu();
+  AjusteColonnesAuto();
+}
+
+void TDBGridPlus::AjusteColonnesAuto() {
+  if (FColonnesAuto.isEmpty() || FModele->rowCount() == 0) return;
+  // The sort arrow and the title's margins.
+  const int iMargeTitre = 28;
+  for (int id : std::as_const(FColonnesAuto)) {
+    const int iTitre = FEntete->fontMetrics().horizontalAdvance(
+                           FModele->headerData(id, Qt::Horizontal).toString()) + iMargeTitre;
+    FEntete->resizeSection(id, qMin(LargeurAutoMaxi, qMax(iTitre, sizeHintForColumn(id))));
+  }
+  FColonnesAuto.clear();
 }
 
 TJeuDonnees* TDBGridPlus::DataSet() const { return FSource ? FSource->DataSet() : nullptr; }
@@ -262,11 +277,13 @@ int TDBGridPlus::AjouteColonne(const QString& chChamp, const QString& chTitre, i
   c.chChamp = chChamp;
   c.chTitre = chTitre;
   FModele->AjouterColonne(c);
-  if (iLargeur <= 0) {
+  const bool bAuto = iLargeur <= 0;
+  if (bAuto) {
     TChamp* f = Champ(PositionColonne(id));
     iLargeur = fontMetrics().averageCharWidth() * (f ? f->DisplayWidth() : 10) + 8;
   }
   FEntete->resizeSection(id, iLargeur);
+  if (bAuto) FColonnesAuto.insert(id);
   RecolorieColonnes();
   return id;
 }
@@ -335,7 +352,9 @@ int TDBGridPlus::LargeurColonne(int iColonne) const {
 
 void TDBGridPlus::SetLargeurColonne(int iColonne, int iLargeur) {
   const int l = Logique(iColonne);
-  if (l >= 0) FEntete->resizeSection(l, qMax(0, iLargeur));
+  if (l < 0) return;
+  FColonnesAuto.remove(l);
+  FEntete->resizeSection(l, qMax(0, iLargeur));
 }
 
 TColor TDBGridPlus::CouleurColonne(int iColonne) const {

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QSet>
 #include <QTableView>
 #include <functional>
 
@@ -40,6 +41,7 @@ class TDBGridPlus : public QTableView {
   Q_OBJECT
  public:
   static constexpr int AucuneColonne = -1;
+  static constexpr int LargeurAutoMaxi = 300;
   // Default colours of a grid that does not follow the process-wide settings.
   static constexpr TColor Couleur1Defaut = 0xB9CFFF;
   static constexpr TColor Couleur2Defaut = 0xD2E1FF;
@@ -113,6 +115,9 @@ class TDBGridPlus : public QTableView {
   void SuivreJeu();
   void JeuRouvert();
   void ColonnesParDefaut();
+  // Columns added without a width and never given one take, the first time rows show, the
+  // width of their title and of the widest value shown (up to LargeurAutoMaxi).
+  void AjusteColonnesAuto();
   void Rechercher();
   void ReprendReglages();
   void ToujoursMontrerSelection(bool b);
@@ -130,6 +135,7 @@ class TDBGridPlus : public QTableView {
   bool FTous = true;
   bool FSynchro = false;
   QTimer* FMinuterie;
+  QSet<int> FColonnesAuto;  // identifiers
   QString FTexteRecherche;
   qint64 FDerniereTouche = -PauseNouveauMotMs - 1;
   QElapsedTimer FDepart;

@@ -259,6 +259,27 @@ TEST_F(Grille, ProgrammaticSortKeepsItsDirectionAndWorksOnAClosedDataset) {
   EXPECT_EQ(jeu.FieldByName("NOM").AsString(), QString("Bernard"));
 }
 
+// Columns given no width fit their title and the widest value shown when rows first come;
+// a width given by the screen (or its stored layout) is kept.
+TEST_F(Grille, ColumnsWithoutAWidthFitTheirValuesWhenRowsFirstCome) {
+  Sql({"UPDATE SP_PERSONNE SET NOM = 'Bernard-Castelnau-Ro' WHERE C_PERSONNE = 2"});
+  grille->AjouteColonne("C_PERSONNE");
+  grille->AjouteColonne("NOM");
+  grille->AjouteColonne("VILLE");
+  grille->SetLargeurColonne(2, 33);
+  jeu.Open();
+  ASSERT_TRUE(Montrer());
+  const QFontMetrics fm(grille->font());
+  EXPECT_GE(grille->LargeurColonne(1), fm.horizontalAdvance("Bernard-Castelnau-Ro"));
+  EXPECT_LE(grille->LargeurColonne(1), TDBGridPlus::LargeurAutoMaxi);
+  EXPECT_EQ(grille->LargeurColonne(2), 33);
+  // Once only: a reopening leaves the widths to the user.
+  grille->SetLargeurColonne(1, 50);
+  jeu.Close();
+  jeu.Open();
+  EXPECT_EQ(grille->LargeurColonne(1), 50);
+}
+
 TEST_F(Grille, MovingColumnsKeepsTheArrowOnItsField) {
   jeu.Open();
   ASSERT_TRUE(Montrer());
