@@ -3,7 +3,7 @@
 //
 // Targets: the report to a closed PDF file (1200 dpi) under 1 s; the preview's pages under
 // 300 ms, measured twice: the report prepared and its page drawn at screen resolution, and
-// the page shown in Qt's preview widget as the preview window does. Each figure comes
+// the page shown by the preview window's page view. Each figure comes
 // with, measured in the same run, the chart's full repaint on screen and the ratio to it; the
 // PDF's size is reported too.
 
@@ -15,7 +15,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "planning/demo/jeuplanning.h"
 #include "planning/widgets/planning.h"
 #include "report/conversionpapier.h"
+#include "report/vueapercu.h"
 
 namespace {
 
@@ -129,16 +129,16 @@ void BM_PagesApercu(benchmark::State& state) {
   });
 }
 
-// The preview as the user sees it: the prepared page handed to Qt's preview widget, which
-// records it once more, then shown.
+// The preview as the user sees it: the prepared page shown by the preview window's page view,
+// fitted to the view.
 void BM_ApercuAffiche(benchmark::State& state) {
   MesurerRapport(state, "cible < 300 ms", [](TQRPlanning& rapport) {
-    QPrintPreviewWidget apercu;
-    QObject::connect(&apercu, &QPrintPreviewWidget::paintRequested, &apercu,
-                     [&rapport](QPrinter* xPrinter) { rapport.QRPrinter()->Imprimer(*xPrinter, 1); });
+    TVueApercu apercu;
+    apercu.Pages = [&rapport]() -> const TQRPrinter* { return rapport.QRPrinter(); };
     apercu.resize(1200, 900);
     apercu.show();
-    apercu.fitInView();
+    apercu.updatePreview();
+    apercu.setZoomMode(TVueApercu::TModeZoom::Page);
     QImage vue = apercu.grab().toImage();
     benchmark::DoNotOptimize(vue.constBits());
   });

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -160,9 +159,9 @@ void TFormApercu::CreerComposants() {
   LabelPapier->setObjectName(QStringLiteral("LabelPapier"));
   ToolBar->addWidget(LabelPapier);
 
-  Apercu = new QPrintPreviewWidget(&FImprimanteApercu, this);
+  Apercu = new TVueApercu(this);
   Apercu->setObjectName(QStringLiteral("Apercu"));
-  Apercu->setViewMode(QPrintPreviewWidget::SinglePageView);
+  Apercu->Pages = [this]() -> const TQRPrinter* { return QRPrinter(); };
 
   auto* lignes = new QVBoxLayout(this);
   lignes->setContentsMargins(0, 0, 0, 0);
@@ -190,18 +189,9 @@ void TFormApercu::CreerComposants() {
   connect(BtnOuvrir, &QToolButton::clicked, this, [this] { OuvrirClick(); });
   connect(BtnFermer, &QToolButton::clicked, this, [this] { close(); });
 
-  connect(Apercu, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* xPrinter) {
-    const TQRPrinter* pages = QRPrinter();
-    if (!pages || pages->PageCount() == 0) return;
-    try {
-      pages->Imprimer(static_cast<QPagedPaintDevice&>(*xPrinter), 1);
-    } catch (const std::exception& e) {
-      MsgErreur(QString::fromUtf8(e.what()));
-    }
-  });
-  connect(Apercu, &QPrintPreviewWidget::previewChanged, this, [this] {
+  connect(Apercu, &TVueApercu::previewChanged, this, [this] {
     // The fitting zooms follow the view's size: the zoom shown follows them.
-    if (Apercu->zoomMode() != QPrintPreviewWidget::CustomZoom) {
+    if (Apercu->zoomMode() != TVueApercu::TModeZoom::Libre) {
       const QSignalBlocker bloque(SpinZoom);
       SpinZoom->setValue(int(std::lround(Apercu->zoomFactor() * 100)));
     }
@@ -358,7 +348,6 @@ void TFormApercu::AppliquerZoom(int iZoom) {
     const QSignalBlocker bloque(SpinZoom);
     SpinZoom->setValue(iZoom);
   }
-  Apercu->setZoomMode(QPrintPreviewWidget::CustomZoom);
   Apercu->setZoomFactor(iZoom / 100.0);
 }
 
@@ -368,8 +357,7 @@ void TFormApercu::EnfoncerZoom(QToolButton* xBouton) {
 
 void TFormApercu::AjusterZoom(QToolButton* xBouton) {
   EnfoncerZoom(xBouton);
-  Apercu->setZoomMode(xBouton == BtnZoomLargeur ? QPrintPreviewWidget::FitToWidth
-                                                : QPrintPreviewWidget::FitInView);
+  Apercu->setZoomMode(xBouton == BtnZoomLargeur ? TVueApercu::TModeZoom::Largeur : TVueApercu::TModeZoom::Page);
   const QSignalBlocker bloque(SpinZoom);
   SpinZoom->setValue(int(std::lround(Apercu->zoomFactor() * 100)));
 }

@@ -10,9 +10,9 @@
 #include <memory>
 
 #include "report/quickrep.h"
+#include "report/vueapercu.h"
 
 class QLabel;
-class QPrintPreviewWidget;
 class QSpinBox;
 class QToolBar;
 class QToolButton;
@@ -37,7 +37,7 @@ class TFormApercu : public QWidget {
               *BtnOuvrir = nullptr, *BtnFermer = nullptr;
   QSpinBox *SpinZoom = nullptr, *SpinPage = nullptr, *SpinCopies = nullptr;
   QLabel *LabelCopies = nullptr, *LabelPapier = nullptr;
-  QPrintPreviewWidget* Apercu = nullptr;
+  TVueApercu* Apercu = nullptr;
 
   // ---- Interface ---------------------------------------------------------------------------
   // Shows xRapport's pages as its printer object produces them. The report stays its
@@ -74,7 +74,6 @@ class TFormApercu : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  QPrinter FImprimanteApercu;  // the surface the page view replays the pages on
   QPrinter FImprimante{QPrinter::HighResolution};  // the user's printer, kept between prints
   TQuickRep* FRapport = nullptr;
   std::unique_ptr<TQuickRep> FRapportGarde;

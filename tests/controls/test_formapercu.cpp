@@ -8,7 +8,6 @@
 #include <cmath>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -402,7 +401,7 @@ TEST_F(Apercu, ConfigurationRefuseUnPapierTropPetitEtAppliqueLAutre) {
   EXPECT_EQ(FormApercu->QRPrinter()->Page().pageSize().id(), QPageSize::A3);
   // Shown again on the new sheet, still fitted to the view.
   EXPECT_TRUE(FormApercu->BtnZoomPage->isChecked());
-  EXPECT_EQ(FormApercu->Apercu->zoomMode(), QPrintPreviewWidget::FitInView);
+  EXPECT_EQ(FormApercu->Apercu->zoomMode(), TVueApercu::TModeZoom::Page);
   EXPECT_EQ(FormApercu->Zoom(), int(std::lround(FormApercu->Apercu->zoomFactor() * 100)));
 }
 
