@@ -54,6 +54,8 @@ QString Texte(const char* ch) { return QString::fromUtf8(ch); }
 
 }  // namespace
 
+TColor TLigneCouleur::Stockee() const { return LitEntier(kSection, QLatin1String(Cle), Defaut); }
+
 // ---- The colour edit ----------------------------------------------------------------------------
 
 TEditCouleur::TEditCouleur(QWidget* xParent) : QLineEdit(xParent), FCouleur(clWindow) {
@@ -173,10 +175,7 @@ void TFormOption::SetPlanning(TDBPlanningZephon* xPlanning) {
 // ---- Steps --------------------------------------------------------------------------------------
 
 void TFormOption::Remplir() {
-  for (int i = 0; i < NbCouleurs; ++i) {
-    const TLigneCouleur& ligne = LignesCouleur[i];
-    EditsCouleur[i]->setText(QString::number(LitEntier(kSection, QLatin1String(ligne.Cle), ligne.Defaut)));
-  }
+  for (int i = 0; i < NbCouleurs; ++i) EditsCouleur[i]->setText(QString::number(LignesCouleur[i].Stockee()));
   // A height the spin box cannot show is stored as the one it shows.
   const int bordure = LitEntier(kSection, kCleBordure, BordureDefaut);
   const int bordureValide = std::clamp(bordure, BordureMin, BordureMax);

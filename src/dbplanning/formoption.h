@@ -21,6 +21,8 @@ class TAlignBoutonsDlg;
 class TDBPlanningZephon;
 
 // One colour row: its button's Tag, label, edit, settings key, default and chart property.
+// The rows are the one list of the chart's colour settings: the planning window reads them
+// from here when it opens.
 struct TLigneCouleur {
   int Tag;
   const char* Libelle;
@@ -28,6 +30,9 @@ struct TLigneCouleur {
   const char* Cle;
   TColor Defaut;
   void (TDBPlanningZephon::*Fixer)(TColor);
+
+  // The colour stored under Cle in section "Init", Defaut when none is.
+  TColor Stockee() const;
 };
 
 // An edit that shows the colour its text holds: background and text in that colour.

@@ -18,6 +18,7 @@
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formconfirmation.h"
+#include "dbplanning/formoption.h"
 #include "dbplanning/formplanningmodifie.h"
 #include "fb/procedurestockee.h"
 #include "fb/requete.h"
@@ -41,13 +42,6 @@ constexpr double kJoursQuantiteApresSolde = 7;
 // leaves the chart most of a small window.
 constexpr int kLargeurNomsStockee = 80;
 constexpr int kLargeurNomsMaxi = 200;
-
-// Every colour key of section "Init" with its default and the chart property it sets.
-struct TCouleurInit {
-  const char* Cle;
-  TColor Defaut;
-  void (TDBPlanningZephon::*Fixer)(TColor);
-};
 
 // Runs a step on a satellite window; a window that fails there must not stop the planning.
 void SansErreur(const std::function<void()>& etape) {
@@ -248,19 +242,8 @@ void TFormPlanning::AppliquerReglagesInit() {
   DBPlanning1->SetBordureOF(std::uint8_t(LitEntier(kSectionInit, QStringLiteral("BordureOF"), 0)));
   const int freq = LitEntier(kSectionInit, QStringLiteral("FreqRefresh"), FreqRefreshDefaut);
   TimerRaffraichissement->setInterval(freq > 0 ? freq : FreqRefreshDefaut);
-  static const TCouleurInit couleurs[] = {
-      {"CouleurCadreOF", 8421504, &TDBPlanningZephon::SetCouleurCadreOFs},
-      {"CouleurFutur", 15132390, &TDBPlanningZephon::SetCouleurFutur},
-      {"CouleurLigneImpaire", 15592926, &TDBPlanningZephon::SetCouleurLigneImpaire},
-      {"CouleurLignePaire", 14342910, &TDBPlanningZephon::SetCouleurLignePaire},
-      {"CouleurPasse", 12632256, &TDBPlanningZephon::SetCouleurPasse},
-      {"CouleurSeparation", 10329501, &TDBPlanningZephon::SetCouleurSeparation},
-      {"CouleurPreparation", 0, &TDBPlanningZephon::SetCouleurPreparation},
-      {"CouleurFinalisation", 8421504, &TDBPlanningZephon::SetCouleurFinalisation},
-      {"CouleurEssai", 191, &TDBPlanningZephon::SetCouleurEssai},
-  };
-  for (const TCouleurInit& c : couleurs)
-    (DBPlanning1->*c.Fixer)(TColor(LitEntier(kSectionInit, QLatin1String(c.Cle), int(c.Defaut))));
+  // The options window keeps the list of the colour settings, their defaults and what each sets.
+  for (const TLigneCouleur& couleur : TFormOption::LignesCouleur) (DBPlanning1->*couleur.Fixer)(couleur.Stockee());
 }
 
 void TFormPlanning::ChargementAutomatique(bool Value) {

@@ -241,4 +241,32 @@ TEST_F(Options, OFSoldesChoisisPlanningCacheComptentALaProchaineOuverture) {
   EXPECT_NE(OFNumero("OF-CLOS3"), nullptr);
 }
 
+// What the window writes is what the planning reads when it opens again: each key of section
+// "Init" sets its own colour of the chart, and none another's.
+TEST_F(Options, ChaqueCouleurEnregistreeColoreLePlanningALaProchaineOuverture) {
+  using Lecture = TColor (TDBPlanningZephon::*)() const;
+  const std::pair<const char*, Lecture> cas[] = {
+      {"CouleurPasse", &TDBPlanningZephon::CouleurPasse},
+      {"CouleurFutur", &TDBPlanningZephon::CouleurFutur},
+      {"CouleurCadreOF", &TDBPlanningZephon::CouleurCadreOFs},
+      {"CouleurLignePaire", &TDBPlanningZephon::CouleurLignePaire},
+      {"CouleurLigneImpaire", &TDBPlanningZephon::CouleurLigneImpaire},
+      {"CouleurSeparation", &TDBPlanningZephon::CouleurSeparation},
+      {"CouleurPreparation", &TDBPlanningZephon::CouleurPreparation},
+      {"CouleurFinalisation", &TDBPlanningZephon::CouleurFinalisation},
+      {"CouleurEssai", &TDBPlanningZephon::CouleurEssai},
+  };
+  ASSERT_EQ(std::size(cas), std::size_t(TFormOption::NbCouleurs));
+  const auto couleur = [](int i) { return RGBCouleur(10 * i + 1, 20 * i + 2, 30 + i); };
+  ASSERT_TRUE(FormPlanning->AnnulerPlanning());
+  AvecOptions([&](TFormOption* f) {
+    for (int i = 0; i < TFormOption::NbCouleurs; ++i)
+      Taper(f->EditCouleur(QLatin1String(cas[i].first)), QString::number(couleur(i)));
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  Ouvrir();
+  for (int i = 0; i < TFormOption::NbCouleurs; ++i)
+    EXPECT_EQ((Planning()->*cas[i].second)(), couleur(i)) << cas[i].first;
+}
+
 }  // namespace
