@@ -91,7 +91,9 @@ void PrepareCapture(const QString& chFichier) {
     minuterie->deleteLater();
     if (const QString chAction = qEnvironmentVariable("VESTRELLE_CAPTURE_ACTION");
         !chAction.isEmpty() && FormPrincipale)
-      if (auto* a = FormPrincipale->findChild<QAction*>(chAction)) a->trigger();
+      // Queued: a modal window it opens must not hold back the capture.
+      if (auto* a = FormPrincipale->findChild<QAction*>(chAction))
+        QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
     // Left time to paint at their places.
     QTimer::singleShot(1500, qApp, [chFichier] {
       if (!ImageEcran().save(chFichier)) qWarning("Capture impossible : %s", qPrintable(chFichier));
