@@ -15,14 +15,12 @@ constexpr double MmParPouce = 25.4;
 
 struct TPageEnregistree::TRejeu {
   QPainter& p;
-  // Recording pixels to the device's coordinates, and the page's own transform over it.
+  // Recording pixels to the device's coordinates, under the page's own transforms.
   QTransform Base;
-  QTransform Courante;
   // A font sized in points is resolved by the painter at the device's resolution, on top
   // of the base's scale: its size is brought back to the recording resolution.
   double EchellePoints;
 
-  void Transformer(const QTransform& t) { p.setTransform(t * Base); }
   QFont Police(QFont f) const {
     if (f.pixelSize() <= 0 && EchellePoints != 1.0) f.setPointSizeF(f.pointSizeF() * EchellePoints);
     return f;
@@ -140,10 +138,7 @@ void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
   if (d & DirtyBackgroundMode) Ajouter([m = s.backgroundMode()](TRejeu& r) { r.p.setBackgroundMode(m); });
   if ((d & DirtyTransform) && !(FEtatConnu && s.transform() == FTransform)) {
     FTransform = s.transform();
-    Ajouter([t = FTransform](TRejeu& r) {
-      r.Courante = t;
-      r.Transformer(t);
-    });
+    Ajouter([t = FTransform](TRejeu& r) { r.p.setTransform(t * r.Base); });
   }
   if (d & (DirtyClipRegion | DirtyClipPath)) EnregistrerClip(s);
   if (d & DirtyClipEnabled) Ajouter([b = s.isClipEnabled()](TRejeu& r) { r.p.setClipping(b); });
@@ -157,20 +152,14 @@ void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
   FEtatConnu = true;
 }
 
-// A clip is given in the coordinates of the transform it was set under, which the painter
-// may hand over with the clip alone (when a restore sets its clips again).
+// A clip is set under the transform the painter hands over with it (a restore giving back
+// its clips sends each with the transform it was set under).
 void TMoteurEnregistrement::EnregistrerClip(const QPaintEngineState& s) {
-  const QTransform t = s.transform();
   const Qt::ClipOperation op = s.clipOperation();
-  const auto sous = [t](TRejeu& r, const auto& clip) {
-    if (t != r.Courante) r.Transformer(t);
-    clip();
-    if (t != r.Courante) r.Transformer(r.Courante);
-  };
   if (s.state() & DirtyClipPath)
-    Ajouter([sous, chemin = s.clipPath(), op](TRejeu& r) { sous(r, [&] { r.p.setClipPath(chemin, op); }); });
+    Ajouter([chemin = s.clipPath(), op](TRejeu& r) { r.p.setClipPath(chemin, op); });
   else
-    Ajouter([sous, zone = s.clipRegion(), op](TRejeu& r) { sous(r, [&] { r.p.setClipRegion(zone, op); }); });
+    Ajouter([zone = s.clipRegion(), op](TRejeu& r) { r.p.setClipRegion(zone, op); });
 }
 
 }  // namespace
@@ -198,6 +187,8 @@ class TEnregistreurPage::TDevice final : public QPaintDevice {
       case PdmDpiY:
       case PdmPhysicalDpiX:
       case PdmPhysicalDpiY: return iDpi;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
       default: return QPaintDevice::metric(m);
     }
   }
@@ -238,7 +229,7 @@ void TPageEnregistree::Rejouer(QPainter& p, const TConversionPapier& xConversion
   p.translate(-xConversion.BordMm().x() * xConversion.DpiX() / MmParPouce,
               -xConversion.BordMm().y() * xConversion.DpiY() / MmParPouce);
   p.scale(xConversion.DpiX() / dpi, xConversion.DpiY() / dpi);
-  TRejeu rejeu{p, p.transform(), QTransform(), dpi / device->logicalDpiY()};
+  TRejeu rejeu{p, p.transform(), dpi / device->logicalDpiY()};
   for (const TCommande& c : *FCommandes) c(rejeu);
   p.restore();
 }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "base/erreur.h"
@@ -17,6 +19,7 @@
 #include "report/dialoguesscriptes.h"
 #include "report/ecriturefichier_p.h"
 #include "report/quickrep.h"
+#include "report/vueapercu.h"
 
 namespace {
 
@@ -190,25 +193,142 @@ TEST_F(Rapport, LaPageRejoueeALaResolutionDeChaqueImage) {
   EXPECT_EQ(PixelMm(rapport.QRPrinter()->Image(1, 150), 260, 25, 150), QColor(Qt::white));
 }
 
-// The report's font keeps its size on paper: 13 screen pixels are 13/96 inch at any resolution.
+// The report's font keeps its size on paper whether it is sized in pixels (13 screen pixels
+// are 13/96 inch) or in points, at any resolution.
 TEST_F(Rapport, LeTexteGardeSaTailleSurLePapier) {
-  TRapportTest rapport(1);
+  QFont enPoints(QStringLiteral("DejaVu Sans"));
+  enPoints.setPointSize(10);
+  TRapportTest enPixels(1);
+  for (const QFont& police : {enPixels.Font, enPoints}) {
+    TRapportTest rapport(1);
+    rapport.Font = police;
+    rapport.Prepare();
+    const auto hauteurEncre = [&](int iDpi) {
+      const QImage page = rapport.QRPrinter()->Image(1, iDpi);
+      int haut = page.height(), bas = -1;
+      const int x0 = int(20 / 25.4 * iDpi), x1 = int(60 / 25.4 * iDpi);
+      for (int y = int(45 / 25.4 * iDpi); y < int(65 / 25.4 * iDpi); ++y)
+        for (int x = x0; x < x1; ++x)
+          if (qGray(page.pixel(x, y)) < 128) {
+            haut = std::min(haut, y);
+            bas = std::max(bas, y);
+          }
+      return bas - haut + 1;
+    };
+    const double d96 = hauteurEncre(96), d384 = hauteurEncre(384);
+    ASSERT_GT(d96, 5) << police.toString().toStdString();
+    EXPECT_NEAR(d384 / d96, 4.0, 0.6) << police.toString().toStdString();
+  }
+}
+
+// A page using what the chart's printing uses (transforms, clips set under a transform and
+// given back by a restore, hatching, images, texts in pixels and points) replays as it was
+// drawn, and so does the page saved and read back.
+void DessinerPageRiche(QPainter& p) {
+  p.fillRect(QRect(10, 10, 200, 100), QColor(0x80, 0xc0, 0xff));
+  p.save();
+  p.translate(40, 130);
+  p.setClipRect(QRect(0, 0, 120, 40));
+  p.setBrush(QBrush(Qt::red, Qt::BDiagPattern));
+  p.drawRect(QRect(-20, -20, 200, 200));  // cut by the clip
+  p.translate(10, 0);  // the clip stays where it was set
+  p.save();
+  p.scale(2, 2);
+  p.setClipRect(QRect(10, 5, 20, 10), Qt::IntersectClip);
+  p.fillRect(QRect(0, 0, 100, 100), Qt::darkGreen);
+  p.restore();
+  p.fillRect(QRect(100, 30, 60, 30), Qt::blue);  // under the first clip again
+  p.restore();
+  p.fillRect(QRect(200, 130, 30, 30), Qt::magenta);  // no clip any more
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(QPoint(10, 200), QPoint(300, 220));
+  p.drawEllipse(QRect(250, 20, 60, 40));
+  p.drawPolygon(QPolygon({QPoint(320, 100), QPoint(380, 160), QPoint(320, 160)}));
+  QImage motif(8, 8, QImage::Format_RGB32);
+  motif.fill(Qt::yellow);
+  motif.setPixelColor(3, 3, Qt::black);
+  p.drawImage(QRect(400, 20, 32, 32), motif);
+  QFont police(QStringLiteral("DejaVu Sans"));
+  police.setPointSize(12);
+  p.setFont(police);
+  p.drawText(QPoint(20, 260), QStringLiteral("Texte en points"));
+  police.setPixelSize(15);
+  p.setFont(police);
+  p.drawText(QPoint(20, 290), QStringLiteral("Texte en pixels"));
+}
+
+TEST_F(Rapport, UnePageEnregistreeSeRejoueCommeDessinee) {
+  TQRPrinter pages;
+  pages.SetPage(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF()));
+  pages.Commencer();
+  DessinerPageRiche(*pages.NouvellePage());
+  pages.Terminer();
+  const int iDpi = TQRPrinter::ResolutionEnregistrement();
+  const QImage rejouee = pages.Image(1, iDpi);
+  QImage directe(rejouee.size(), QImage::Format_RGB32);
+  directe.setDotsPerMeterX(rejouee.dotsPerMeterX());
+  directe.setDotsPerMeterY(rejouee.dotsPerMeterY());
+  directe.fill(Qt::white);
+  {
+    QPainter p(&directe);
+    DessinerPageRiche(p);
+  }
+  EXPECT_EQ(rejouee, directe);
+
+  const QString chFichier = Chemin(QStringLiteral("riche.qrp"));
+  pages.Enregistrer(chFichier);
+  TQRPrinter relu;
+  relu.Charger(chFichier);
+  EXPECT_EQ(relu.Image(1, iDpi), rejouee);
+  // Scaled, the picture's own rounding moves a few pixels along the slanted line.
+  const QImage relue150 = relu.Image(1, 150), rejouee150 = pages.Image(1, 150);
+  ASSERT_EQ(relue150.size(), rejouee150.size());
+  int nDifferents = 0;
+  for (int y = 0; y < relue150.height(); ++y)
+    for (int x = 0; x < relue150.width(); ++x) nDifferents += relue150.pixel(x, y) != rejouee150.pixel(x, y);
+  EXPECT_LT(nDifferents, 50);
+}
+
+// ---- Preview surface --------------------------------------------------------------------------
+
+TEST_F(Rapport, LaVueApercuMontreLaPageAuZoomChoisiOuAjustee) {
+  TRapportTest rapport(2);
   rapport.Prepare();
-  const auto hauteurEncre = [&](int iDpi) {
-    const QImage page = rapport.QRPrinter()->Image(1, iDpi);
-    int haut = page.height(), bas = -1;
-    const int x0 = int(20 / 25.4 * iDpi), x1 = int(60 / 25.4 * iDpi);
-    for (int y = int(45 / 25.4 * iDpi); y < int(65 / 25.4 * iDpi); ++y)
-      for (int x = x0; x < x1; ++x)
-        if (qGray(page.pixel(x, y)) < 128) {
-          haut = std::min(haut, y);
-          bas = std::max(bas, y);
-        }
-    return bas - haut + 1;
-  };
-  const double d96 = hauteurEncre(96), d384 = hauteurEncre(384);
-  ASSERT_GT(d96, 5);
-  EXPECT_NEAR(d384 / d96, 4.0, 0.6);
+  TVueApercu vue;
+  vue.Pages = [&rapport]() -> const TQRPrinter* { return rapport.QRPrinter(); };
+  vue.resize(900, 700);
+  vue.show();
+  QSignalSpy changements(&vue, &TVueApercu::previewChanged);
+  vue.updatePreview();
+  EXPECT_EQ(vue.pageCount(), 2);
+  EXPECT_EQ(vue.currentPage(), 1);
+  vue.setZoomFactor(1.0);
+  const int iDpi = vue.logicalDpiY();
+  QImage page = vue.widget()->grab().toImage();
+  EXPECT_EQ(page.width(), qRound(297 / 25.4 * iDpi));
+  EXPECT_EQ(PixelMm(page, 30, 25, iDpi), Rouge);
+  EXPECT_EQ(PixelMm(page, 260, 25, iDpi), QColor(Qt::white));
+
+  vue.setCurrentPage(5);  // beyond the last page: the last one
+  EXPECT_EQ(vue.currentPage(), 2);
+  vue.setZoomFactor(2.0);
+  page = vue.widget()->grab().toImage();
+  EXPECT_EQ(PixelMm(page, 260, 25, 2 * iDpi), Bleu);
+  EXPECT_EQ(PixelMm(page, 45, 25, 2 * iDpi), QColor(Qt::white));
+  EXPECT_EQ(changements.count(), 4);
+
+  // Fitted: the whole sheet inside the view, then its width across it.
+  vue.setZoomMode(TVueApercu::TModeZoom::Page);
+  const QSize place = vue.maximumViewportSize() - QSize(2, 2) * TVueApercu::MargePage;
+  EXPECT_LE(vue.widget()->width(), place.width());
+  EXPECT_LE(vue.widget()->height(), place.height());
+  EXPECT_TRUE(vue.widget()->width() >= place.width() - 1 || vue.widget()->height() >= place.height() - 1);
+  const double dPage = vue.zoomFactor();
+  vue.resize(900, 350);
+  EXPECT_LT(vue.zoomFactor(), dPage);  // the fitted zoom follows the view's size
+  vue.setZoomMode(TVueApercu::TModeZoom::Largeur);
+  EXPECT_NEAR(vue.widget()->width(), place.width() - vue.verticalScrollBar()->sizeHint().width(), 1);
+  EXPECT_EQ(PixelMm(vue.widget()->grab().toImage(), 260, 25, iDpi * vue.zoomFactor()), Bleu);
 }
 
 TEST_F(Rapport, ExportPdfLisibleParUnUtilisateur) {
