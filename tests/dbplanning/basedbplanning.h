@@ -10,14 +10,7 @@
 #include "base/datetime.h"
 #include "data/creationbase.h"
 #include "dbplanning/dbplanningzephon.h"
-
-inline QApplication* ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "test_dbplanning";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+#include "fenetrestest.h"
 
 // The chart as the window has it, except that the test says whether the application is
 // the active one (the progress window only shows then).

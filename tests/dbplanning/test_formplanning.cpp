@@ -11,35 +11,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../data/reglagestemporaires.h"
-#include "../fb/sqltest.h"
-#include "basedbplanning.h"
-#include "base/reponseurscripte.h"
-#include "data/connexionbase.h"
-#include "data/dm5.h"
-#include "dbplanning/formattente.h"
 #include "dbplanning/formconfirmation.h"
-#include "dbplanning/formplanning.h"
 #include "dbplanning/formplanningmodifie.h"
 #include "dbplanning/formtoolbar.h"
-#include "fb/requete.h"
-#include "forms/fenetres.h"
 #include "planning/widgets/attente.h"
+#include "planningdemotest.h"
 
 namespace {
-
-QStringList ParamsDemo() { return ConnexionBase::ParametresConnexion(QString()); }
-
-// The demonstration database, made once per run and copied for each test.
-QString BaseModele() {
-  static QTemporaryDir dossier;
-  static const QString chemin = [] {
-    const QString c = dossier.filePath(QStringLiteral("modele.gdb"));
-    CreationBase::CreerBase(c, ParamsDemo(), true);
-    return c;
-  }();
-  return chemin;
-}
 
 // Clicks a button of the save confirmation as soon as it is shown.
 void RepondreConfirmation(QPushButton* TFormConfirmation::*bouton) {
@@ -53,20 +31,10 @@ void RepondreConfirmation(QPushButton* TFormConfirmation::*bouton) {
   });
 }
 
-class FormPlanningTest : public TReglagesTemporaires {
+class FormPlanningTest : public PlanningDemoTest {
  protected:
   void SetUp() override {
-    ApplicationGraphique();
-    TReglagesTemporaires::SetUp();
-    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
-    FChemin = Chemin(QStringLiteral("Dorvanel.gdb"));
-    ASSERT_TRUE(QFile::copy(BaseModele(), FChemin));
-    QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
-    FDm = std::make_unique<Tdm5>();
-    FDm->SetCheminBaseDefaut(FChemin);
-    FDm->SetNomPoste(QStringLiteral("POSTE-A"));
-    FDm->dm5Create(nullptr);
-    ASSERT_TRUE(FDm->EstConnecte()) << FReponses.Textes().join("|").toStdString();
+    ASSERT_NO_FATAL_FAILURE(PlanningDemoTest::SetUp());
     InscrireFormAttente();
     InscrireFormToolBar();
     Ouvrir();
@@ -79,21 +47,13 @@ class FormPlanningTest : public TReglagesTemporaires {
     FormToolBar = nullptr;
     FormAttente = nullptr;
     FormPlanning = nullptr;
-    FDm.reset();
-    TReglagesTemporaires::TearDown();
+    PlanningDemoTest::TearDown();
   }
 
   void Ouvrir() {
     OuvreFiche(FormPlanning);
-    FormPlanning->setGeometry(0, 100, 1000, 500);
-    FormPlanning->show();
-    FormPlanning->OuvrirPlanning();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
-    ASSERT_TRUE(FormAttente && FormAttente->isVisible());
-    FormAttente->setGeometry(0, 620, 400, 100);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormAttente));
+    OuvrirPlanning(400);
   }
-  TDBPlanningZephon* Planning() const { return FormPlanning->DBPlanning1; }
 
   // The first order of the waiting list that is an order (not a trial) and not started.
   TUnOfZephon* OFEnAttente() const {
@@ -136,9 +96,7 @@ class FormPlanningTest : public TReglagesTemporaires {
   QVariant ValeurAilleurs(const QString& sql) const {
     TConnexion cnx;
     TTransaction t;
-    cnx.SetDatabaseName(FChemin);
-    cnx.SetParams(ParamsDemo());
-    cnx.Open();
+    OuvrirAilleurs(cnx);
     t.SetDefaultDatabase(&cnx);
     TRequete q;
     q.SetDatabase(&cnx);
@@ -151,15 +109,6 @@ class FormPlanningTest : public TReglagesTemporaires {
     cnx.Close();
     return v;
   }
-  // Statements run by another connection, each committed.
-  void ExecuterAilleurs(const QStringList& sqls) const {
-    TConnexion cnx;
-    cnx.SetDatabaseName(FChemin);
-    cnx.SetParams(ParamsDemo());
-    cnx.Open();
-    for (const QString& sql : sqls) ExecuterSql(cnx, sql);
-    cnx.Close();
-  }
   // Every change of SP_OF fails from now on, as a broken trigger or a lost right would.
   void RefuserEcrituresOF() const {
     ExecuterAilleurs({"CREATE EXCEPTION E_TEST_REFUS 'Refus du test'",
@@ -171,9 +120,6 @@ class FormPlanningTest : public TReglagesTemporaires {
            QStringLiteral("POSTE-A");
   }
 
-  TReponseurScripte FReponses;
-  QString FChemin;
-  std::unique_ptr<Tdm5> FDm;
 };
 
 TEST_F(FormPlanningTest, GlisserAnnulerGlisserValiderFermerPuisRouvrirRetrouveLOF) {

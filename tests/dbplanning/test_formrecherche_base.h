@@ -2,21 +2,11 @@
 // The planning windows as the application opens them (planning, waiting list, toolbar with
 // its search and period entries, search window), with the data module on a copy of the
 // demonstration database, settings of their own and every message answered by the test.
-#include <QFile>
-#include <QMenu>
-#include <QTest>
 #include <QTimer>
 #include <optional>
 
-#include "../data/reglagestemporaires.h"
-#include "../fb/sqltest.h"
-#include "basedbplanning.h"
-#include "base/reponseurscripte.h"
 #include "base/widgets/couleurs.h"
-#include "data/connexionbase.h"
 #include "data/dialoguecouleurscripte.h"
-#include "data/dm5.h"
-#include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
@@ -24,38 +14,16 @@
 #include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 #include "planning/widgets/attente.h"
+#include "planningdemotest.h"
 #include "test_formrecherche_souris.h"
 
-class FenetresDemo : public TReglagesTemporaires {
+class FenetresDemo : public PlanningDemoTest {
  protected:
-  static QStringList ParamsDemo() { return ConnexionBase::ParametresConnexion(QString()); }
-
-  // The demonstration database, made once per run and copied for each test.
-  static QString BaseModele() {
-    static QTemporaryDir dossier;
-    static const QString chemin = [] {
-      const QString c = dossier.filePath(QStringLiteral("modele.gdb"));
-      CreationBase::CreerBase(c, ParamsDemo(), true);
-      return c;
-    }();
-    return chemin;
-  }
-
   void SetUp() override {
-    ApplicationGraphique();
-    TReglagesTemporaires::SetUp();
-    Reglages().OuvreLocalisation(QStringLiteral("VestrelleDemo"), false);
+    ASSERT_NO_FATAL_FAILURE(PlanningDemoTest::SetUp());
     // Bars without texts: their colours are read pixel by pixel.
     EcritEntier(QStringLiteral("Init"), QStringLiteral("AffichageSup"), 0);
     EcritEntier(QStringLiteral("Init"), QStringLiteral("AffichageInf"), 0);
-    FChemin = Chemin(QStringLiteral("Dorvanel.gdb"));
-    ASSERT_TRUE(QFile::copy(BaseModele(), FChemin));
-    QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
-    FDm = std::make_unique<Tdm5>();
-    FDm->SetCheminBaseDefaut(FChemin);
-    FDm->SetNomPoste(QStringLiteral("POSTE-A"));
-    FDm->dm5Create(nullptr);
-    ASSERT_TRUE(FDm->EstConnecte()) << FReponses.Textes().join("|").toStdString();
     // As start-up does: options, planning, waiting list, toolbar, search.
     OuvreFiche(FormOption);
     OuvreFiche(FormPlanning);
@@ -75,29 +43,11 @@ class FenetresDemo : public TReglagesTemporaires {
     delete FormAttente;
     delete FormPlanning;
     LiensPlanning = TLiensPlanning();
-    FDm.reset();
-    TReglagesTemporaires::TearDown();
+    PlanningDemoTest::TearDown();
   }
 
-  void Ouvrir() {
-    FormPlanning->setGeometry(0, 100, 1000, 500);
-    FormPlanning->show();
-    FormPlanning->OuvrirPlanning();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormPlanning));
-    ASSERT_TRUE(FormAttente && FormAttente->isVisible());
-    FormAttente->setGeometry(0, 620, 1000, 100);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(FormAttente));
-  }
-  TDBPlanningZephon* Planning() const { return FormPlanning->DBPlanning1; }
+  void Ouvrir() { OuvrirPlanning(1000); }
 
-  // Clicks a menu entry as a user would.
-  static void CliquerEntree(QMenu* menu, QAction* entree) {
-    if (!menu->isVisible()) menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    const QRect r = menu->actionGeometry(entree);
-    ASSERT_TRUE(r.isValid()) << entree->text().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
-  }
   // Runs the steps once a modal window of this type shows (the click that opens it waits).
   template <class F>
   static void PendantModale(F*& xFiche, std::function<void(F*)> etapes) {
@@ -150,17 +100,4 @@ class FenetresDemo : public TReglagesTemporaires {
   static QImage RenduAttente() { return FormAttente->Attente1->grab().toImage(); }
   QColor Gris() const { return QColor(VersQColor(Planning()->CouleurGrise()).rgb()); }
 
-  // Statements run by another connection, each committed.
-  void ExecuterAilleurs(const QStringList& sqls) const {
-    TConnexion cnx;
-    cnx.SetDatabaseName(FChemin);
-    cnx.SetParams(ParamsDemo());
-    cnx.Open();
-    for (const QString& sql : sqls) ExecuterSql(cnx, sql);
-    cnx.Close();
-  }
-
-  TReponseurScripte FReponses;
-  QString FChemin;
-  std::unique_ptr<Tdm5> FDm;
 };

@@ -14,17 +14,10 @@
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
+#include "fenetrestest.h"
 #include "forms/fenetres.h"
 #include "planning/core/listeof.h"
 #include "planning/demo/jeuplanning.h"
-
-inline QApplication* ApplicationFenetres() {
-  static int argc = 1;
-  static char nom[] = "test_fenetresplanning";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
 
 // Tuesday 2030-01-08 10:00, so that periods and dates do not depend on the day of the run.
 inline TDateTime HorlogeTest() { return DateHeure::EncodeDateHeure(2030, 1, 8, 10, 0); }
@@ -32,7 +25,7 @@ inline TDateTime HorlogeTest() { return DateHeure::EncodeDateHeure(2030, 1, 8, 1
 class BaseFenetresPlanning : public TReglagesTemporaires {
  protected:
   void SetUp() override {
-    ApplicationFenetres();
+    ApplicationGraphique();
     TReglagesTemporaires::SetUp();
     Reglages().OuvreLocalisation(QStringLiteral("VestrelleTest"), false);
     DateHeure::FixerHorloge(&HorlogeTest);
@@ -57,14 +50,6 @@ class BaseFenetresPlanning : public TReglagesTemporaires {
 
   int NbAttente() const { return FChart->ListeOF().Attente().size(); }
 
-  // Clicks a menu entry as a user would: the menu pops up, the entry is clicked.
-  static void CliquerEntree(QMenu* menu, QAction* entree) {
-    if (!menu->isVisible()) menu->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
-    const QRect r = menu->actionGeometry(entree);
-    ASSERT_TRUE(r.isValid()) << entree->text().toStdString();
-    QTest::mouseClick(menu, Qt::LeftButton, {}, r.center());
-  }
   static QAction* Entree(QMenu* menu, const QString& libelle) {
     for (QAction* a : menu->actions())
       if (a->text() == libelle) return a;

@@ -3,21 +3,17 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "../data/dm5test.h"
-#include "dbplanning/formattente.h"
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formtoolbar.h"
+#include "planningdemotest.h"
 #include "test_formtoolbar_base.h"
 
 namespace {
 
-class ToolBarPlanning : public Dm5Test {
+class ToolBarPlanning : public PlanningDemoTest {
  protected:
   void SetUp() override {
-    ApplicationFenetres();
-    Dm5Test::SetUp();
-    FDm = Connecte(CopieBase(), QStringLiteral("POSTE-A"));
-    ASSERT_TRUE(FDm->EstConnecte());
+    ASSERT_NO_FATAL_FAILURE(PlanningDemoTest::SetUp());
     InscrireFormAttente();
     InscrireFormToolBar();
     OuvreFiche(FormPlanning);
@@ -32,9 +28,8 @@ class ToolBarPlanning : public Dm5Test {
     delete FormToolBar;
     delete FormAttente;
     delete FormPlanning;
-    FDm.reset();
     LiensPlanning = TLiensPlanning();
-    Dm5Test::TearDown();
+    PlanningDemoTest::TearDown();
   }
 
   // A waiting order moved to the first line, with the right taken as a drag takes it.
@@ -65,7 +60,6 @@ class ToolBarPlanning : public Dm5Test {
   }
   static void Cliquer(QToolButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-  std::unique_ptr<Tdm5> FDm;
   TDateTime FHeureAvant = 0;
 };
 
