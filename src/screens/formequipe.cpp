@@ -76,20 +76,13 @@ TFormEquipe::TFormEquipe(QWidget* xProprietaire) : TFormReferentiel(xProprietair
   TDBGestion2::TEvtResultat avantModifOuAjout = DBGestion->AvantModifOuAjout;
   DBGestion->AvantModifOuAjout = [this, avantModifOuAjout](QObject* Sender, bool& bResult) {
     FHeuresTouchees = false;
-    // The row's key before the edit: a team saved under another key must not take one in use.
-    FCleAvant.clear();
-    if (!Jeu->IsEmpty())
-      for (const QString& nom : kCle) FCleAvant << Jeu->FieldByName(nom).Value();
     if (avantModifOuAjout) avantModifOuAjout(Sender, bResult);
   };
   // The key is typed, never drawn from a generator.
   DBGestion->AvantValidation = [this](QObject*, bool& bResult) { bResult = ValidationPermise(); };
 
-  FCleExistante = new TRequete(this);
-  FCleExistante->SetSQL(QStringLiteral(
-      "select count(*) from SP_EQUIPE\nwhere\n  C_JOUR = :C_JOUR and\n  C_EQUIPE = :C_EQUIPE and\n  HD_EQUIPE = :HD_EQUIPE"));
-  FCleExistante->SetDatabase(Jeu->Database());
-  FCleExistante->SetTransaction(IBTrans);
+  // A team saved under another key must not take one in use.
+  DefinitCleSaisie(QStringLiteral("SP_EQUIPE"), kCle);
 
   DefinitObligatoires({EditJour, EditCode, EditDebut, EditFin}, QStringLiteral("Tous les champs sont obligatoire."));
   DefinitQuestion(QStringLiteral("Etes-vous sûr de vouloir supprimer cette équipe ?"));
@@ -118,21 +111,6 @@ bool TFormEquipe::ValidationPermise() {
     return false;
   }
   return true;
-}
-
-bool TFormEquipe::CleDejaPrise() {
-  // An existing team saved under its own key finds only itself.
-  if (DBGestion->Etat() != teAjout) {
-    QVariantList cle;
-    for (const QString& nom : kCle) cle << Jeu->FieldByName(nom).Value();
-    if (cle == FCleAvant) return false;
-  }
-  if (FCleExistante->Active()) FCleExistante->Close();
-  for (const QString& nom : kCle) Jeu->FieldByName(nom).AssignerA(FCleExistante->ParamByName(nom));
-  FCleExistante->Open();
-  const bool bPrise = FCleExistante->Fields(0).AsInteger() > 0;
-  FCleExistante->Close();
-  return bPrise;
 }
 
 void OuvreFormEquipe(QWidget* xProprietaire) { AfficheFiche(FormEquipe, xProprietaire); }

@@ -32,11 +32,6 @@ class TFormEquipe : public TFormReferentiel {
   void OuvreJeux() override;
 
  private:
-  // Another team already holds the key the row is about to be saved with.
-  bool CleDejaPrise();
-
-  TRequete* FCleExistante;
-  QVariantList FCleAvant;
   bool FHeuresTouchees = false;
 };
 

@@ -69,16 +69,8 @@ TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormRefere
 
   // The code typed is the key: it is never drawn from a generator.
   DBGestion->AvantValidation = [this](QObject*, bool& bResult) { bResult = ValidationPermise(); };
-  TDBGestion2::TEvtResultat avantModifOuAjout = DBGestion->AvantModifOuAjout;
-  DBGestion->AvantModifOuAjout = [this, avantModifOuAjout](QObject* Sender, bool& bResult) {
-    // The row's code before the edit: a day saved under another code must not take one in use.
-    FCodeAvant = Jeu->IsEmpty() ? QVariant() : Jeu->FieldByName(kJour).Value();
-    if (avantModifOuAjout) avantModifOuAjout(Sender, bResult);
-  };
-  FCodeExistant = new TRequete(this);
-  FCodeExistant->SetSQL(QStringLiteral("select count(*) from SP_JOUR_PARTICULIER\nwhere\n  C_JOUR = :C_JOUR"));
-  FCodeExistant->SetDatabase(Jeu->Database());
-  FCodeExistant->SetTransaction(IBTrans);
+  // A day saved under another code must not take one in use.
+  DefinitCleSaisie(QStringLiteral("SP_JOUR_PARTICULIER"), {kJour});
 
   DefinitObligatoires({EditJour}, kTousObligatoires);
   DefinitQuestion(QStringLiteral("Etes-vous sûr de vouloir supprimer ce jour particulier ?"));
@@ -109,24 +101,12 @@ bool TFormJourParticulier::ValidationPermise() {
     MsgAttention(kTousObligatoires);
     return false;
   }
-  if (CodeDejaPris()) {
+  if (CleDejaPrise()) {
     MsgAttention(QStringLiteral("Ce code jour est déjà utilisé par un autre jour particulier : choisissez-en "
                                 "un autre avant d'enregistrer."));
     return false;
   }
   return true;
-}
-
-bool TFormJourParticulier::CodeDejaPris() {
-  const QVariant code = Jeu->FieldByName(kJour).Value();
-  // An existing day saved under its own code finds only itself.
-  if (DBGestion->Etat() != teAjout && code == FCodeAvant) return false;
-  if (FCodeExistant->Active()) FCodeExistant->Close();
-  Jeu->FieldByName(kJour).AssignerA(FCodeExistant->ParamByName(kJour));
-  FCodeExistant->Open();
-  const bool bPris = FCodeExistant->Fields(0).AsInteger() > 0;
-  FCodeExistant->Close();
-  return bPris;
 }
 
 void OuvreFormJourParticulier(QWidget* xProprietaire) { AfficheFiche(FormJourParticulier, xProprietaire); }

@@ -27,13 +27,6 @@ class TFormJourParticulier : public TFormReferentiel {
   void SurNouveau() override;
   void AppliqueDroits() override;
   void OuvreJeux() override;
-
- private:
-  // Another special day already holds the code the row is about to be saved with.
-  bool CodeDejaPris();
-
-  TRequete* FCodeExistant;
-  QVariant FCodeAvant;
 };
 
 // The screen while it is open (cleared when it closes and frees itself).

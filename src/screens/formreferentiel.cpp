@@ -186,6 +186,37 @@ bool TFormReferentiel::ObligatoiresRemplis() const {
 
 bool TFormReferentiel::ValidationPermise() { return ObligatoiresRemplis(); }
 
+void TFormReferentiel::DefinitCleSaisie(const QString& chTable, const QStringList& colonnes) {
+  FColonnesCle = colonnes;
+  QStringList conditions;
+  for (const QString& nom : colonnes) conditions << QStringLiteral("  %1 = :%1").arg(nom);
+  FCleExistante = new TRequete(this);
+  FCleExistante->SetSQL(QStringLiteral("select count(*) from %1\nwhere\n%2").arg(chTable, conditions.join(" and\n")));
+  FCleExistante->SetDatabase(Jeu->Database());
+  FCleExistante->SetTransaction(IBTrans);
+  TDBGestion2::TEvtResultat avantModifOuAjout = DBGestion->AvantModifOuAjout;
+  DBGestion->AvantModifOuAjout = [this, avantModifOuAjout](QObject* Sender, bool& bResult) {
+    FCleAvant.clear();
+    if (!Jeu->IsEmpty())
+      for (const QString& nom : FColonnesCle) FCleAvant << Jeu->FieldByName(nom).Value();
+    if (avantModifOuAjout) avantModifOuAjout(Sender, bResult);
+  };
+}
+
+bool TFormReferentiel::CleDejaPrise() {
+  if (DBGestion->Etat() != teAjout) {
+    QVariantList cle;
+    for (const QString& nom : FColonnesCle) cle << Jeu->FieldByName(nom).Value();
+    if (cle == FCleAvant) return false;
+  }
+  if (FCleExistante->Active()) FCleExistante->Close();
+  for (const QString& nom : FColonnesCle) Jeu->FieldByName(nom).AssignerA(FCleExistante->ParamByName(nom));
+  FCleExistante->Open();
+  const bool bPrise = FCleExistante->Fields(0).AsInteger() > 0;
+  FCleExistante->Close();
+  return bPrise;
+}
+
 bool TFormReferentiel::MontreFiche(int iCle) {
   // Opened from another screen before its first activation: its data is not read yet.
   if (!IBTrans->InTransaction()) IBTrans->StartTransaction();

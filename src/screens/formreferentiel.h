@@ -8,6 +8,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include "forms/fenetres.h"
 #include "screens/formgestion.h"
@@ -72,6 +74,13 @@ class TFormReferentiel : public TFormGestion {
   // The lookup list built for a choice box, with its data source.
   TSourceDonnees* SourceListe(TRequete* xListe);
 
+  // The key of chTable is these columns, typed by the user (never drawn from a generator):
+  // the key a row holds when its edit begins is kept for CleDejaPrise.
+  void DefinitCleSaisie(const QString& chTable, const QStringList& colonnes);
+  // Another row of the table already holds the key the row is about to be saved with (read
+  // in the screen's transaction); a row saved under its own key finds only itself.
+  bool CleDejaPrise();
+
  private:
   void VerifieBoites();
   void AppliqueNoms();
@@ -83,6 +92,9 @@ class TFormReferentiel : public TFormGestion {
   QList<QPair<TDBEdit*, QString>> FBoites;     // box, its name
   QList<QPair<QString, QString>> FNomsChamps;  // field, its name
   QHash<QWidget*, QWidget*> FRangees;          // the row each control sits on
+  QStringList FColonnesCle;                    // the typed key's columns
+  QVariantList FCleAvant;                      // their values when the edit began
+  TRequete* FCleExistante = nullptr;           // how many rows hold a key
 };
 
 // Shows a master-data screen held by xVariable, creating it when needed; with a key
