@@ -25,6 +25,7 @@
 #include "planning/demo/jeuplanning.h"
 #include "planning/widgets/planning.h"
 #include "report/conversionpapier.h"
+#include "report/pageenregistree.h"
 #include "report/vueapercu.h"
 
 namespace {
@@ -144,9 +145,10 @@ void BM_ApercuAffiche(benchmark::State& state) {
   });
 }
 
-// References: the same page drawn by the chart straight onto an image, and recorded as the
-// report records its pages; what the recording adds shows in the difference. The drawing
-// area is the report's at 96 dpi: 277 x 190 mm from 10 mm in.
+// References: the same page drawn by the chart straight onto an image, recorded as the report
+// records its pages, and recorded as a QPicture (what a ".qrp" file holds); what a recording
+// adds shows in the difference. The drawing area is the report's at 96 dpi: 277 x 190 mm
+// from 10 mm in.
 void DessinerPage(QPainter& pp) {
   TPlanning& p = Graphique();
   p.ImprimerGANTT(&pp, 1047, p.FinAffiche(), p.DebutAffiche(), 38, 38, 718);
@@ -163,6 +165,16 @@ void BM_PageDirecte(benchmark::State& state) {
 
 void BM_PageEnregistree(benchmark::State& state) {
   for (auto _ : state) {
+    TEnregistreurPage enregistreur(QSize(1123, 794));
+    QPainter pp(enregistreur.Device());
+    DessinerPage(pp);
+    pp.end();
+    state.counters["commandes"] = enregistreur.Page().NbCommandes();
+  }
+}
+
+void BM_PageQPicture(benchmark::State& state) {
+  for (auto _ : state) {
     QPicture page;
     QPainter pp(&page);
     DessinerPage(pp);
@@ -178,4 +190,5 @@ BENCHMARK(BM_PagesApercu)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ApercuAffiche)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageDirecte)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PageEnregistree)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PageQPicture)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

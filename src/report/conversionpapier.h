@@ -4,6 +4,9 @@
 
 #include <QPointF>
 
+// Millimetres in an inch: paper sizes are in millimetres, resolutions in dots per inch.
+inline constexpr double MmParPouce = 25.4;
+
 class QPaintDevice;
 class QPrinter;
 

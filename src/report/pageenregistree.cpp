@@ -10,7 +10,6 @@
 #include "report/conversionpapier.h"
 
 namespace {
-constexpr double MmParPouce = 25.4;
 }
 
 struct TPageEnregistree::TRejeu {
@@ -63,29 +62,19 @@ class TMoteurEnregistrement final : public QPaintEngine {
     }
   }
   void drawRects(const QRectF* rects, int n) override {
-    if (n == 1) {
-      const QRectF rect = rects[0];
-      Ajouter([rect](TRejeu& r) { r.p.drawRect(rect); });
-      return;
-    }
-    std::vector<QRectF> liste(rects, rects + n);
-    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawRects(liste.data(), int(liste.size())); });
+    AjouterListe(rects, n, [](QPainter& p, const QRectF& rect) { p.drawRect(rect); },
+                 [](QPainter& p, const QRectF* liste, int k) { p.drawRects(liste, k); });
   }
   void drawLines(const QLineF* lignes, int n) override {
-    if (n == 1) {
-      const QLineF ligne = lignes[0];
-      Ajouter([ligne](TRejeu& r) { r.p.drawLine(ligne); });
-      return;
-    }
-    std::vector<QLineF> liste(lignes, lignes + n);
-    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawLines(liste.data(), int(liste.size())); });
+    AjouterListe(lignes, n, [](QPainter& p, const QLineF& ligne) { p.drawLine(ligne); },
+                 [](QPainter& p, const QLineF* liste, int k) { p.drawLines(liste, k); });
   }
   void drawEllipse(const QRectF& rect) override {
     Ajouter([rect](TRejeu& r) { r.p.drawEllipse(rect); });
   }
   void drawPoints(const QPointF* points, int n) override {
-    std::vector<QPointF> liste(points, points + n);
-    Ajouter([liste = std::move(liste)](TRejeu& r) { r.p.drawPoints(liste.data(), int(liste.size())); });
+    AjouterListe(points, n, [](QPainter& p, const QPointF& point) { p.drawPoint(point); },
+                 [](QPainter& p, const QPointF* liste, int k) { p.drawPoints(liste, k); });
   }
   void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
     Ajouter([rect, pixmap, source](TRejeu& r) { r.p.drawPixmap(rect, pixmap, source); });
@@ -113,6 +102,16 @@ class TMoteurEnregistrement final : public QPaintEngine {
   template <class F>
   void Ajouter(F&& f) {
     Commandes.emplace_back(std::forward<F>(f));
+  }
+  // Most calls draw one item: it is kept by itself rather than in a list of its own.
+  template <class T, class Un, class Plusieurs>
+  void AjouterListe(const T* items, int n, Un un, Plusieurs plusieurs) {
+    if (n == 1)
+      Ajouter([item = items[0], un](TRejeu& r) { un(r.p, item); });
+    else
+      Ajouter([liste = std::vector<T>(items, items + n), plusieurs](TRejeu& r) {
+        plusieurs(r.p, liste.data(), int(liste.size()));
+      });
   }
   void EnregistrerClip(const QPaintEngineState& s);
 };

@@ -22,7 +22,6 @@ namespace {
 constexpr char SignatureQRP[] = "VQRP";
 constexpr quint16 VersionQRP = 1;
 constexpr QDataStream::Version VersionFlux = QDataStream::Qt_6_0;
-constexpr double MmParPouce = 25.4;
 
 // The sheet as a page layout that paints the whole sheet: positions on our pages are
 // measured from the sheet's corner, the report's margins being part of the drawing.

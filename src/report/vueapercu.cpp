@@ -10,7 +10,6 @@
 #include "report/qrprinter.h"
 
 namespace {
-constexpr double MmParPouce = 25.4;
 constexpr double ZoomMini = 0.01;
 // Beyond this many pixels the page is not kept drawn: it is replayed for each exposed part.
 constexpr qint64 MaxPixelsGardes = 12'000'000;
