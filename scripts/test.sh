@@ -11,6 +11,8 @@ export QT_QPA_PLATFORM=offscreen
 # process waits for it for ever: each run gets a folder of its own, removed at the end.
 FIREBIRD_LOCK=$(mktemp -d "${TMPDIR:-/tmp}/vestrelle-verrous.XXXXXX")
 export FIREBIRD_LOCK
+# Messages and sorting as the tests expect them, whatever the machine's locale.
+export LC_ALL=C.UTF-8
 trap 'rm -rf "$FIREBIRD_LOCK"' EXIT
 cd "$BUILD_DIR"
 ctest --output-on-failure --parallel "${JOBS:-$(nproc)}" "$@"
