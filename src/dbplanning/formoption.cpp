@@ -82,9 +82,12 @@ TFormOption::TFormOption(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   setWindowTitle(QStringLiteral("Options"));
   SetLibereALaFermeture(true);
   CreerComposants();
-  resize(LargeurClient, HauteurClient);
+  // Every row above the buttons, whatever this system's fonts make of the buttons' height.
+  const int iHauteurUtile = CheckBoxOFSolde->geometry().bottom() + 1 + MargeAuDessusBoutons +
+                            AlignBoutons->sizeHint().height() + 6;
+  resize(LargeurClient, std::max<int>(HauteurClient, iHauteurUtile));
   // The minimum is the window's outer size; the frame takes about this much of it.
-  setMinimumSize(LargeurMini - 8, HauteurMini - 27);
+  setMinimumSize(LargeurMini - 8, std::max<int>(HauteurMini - 27, iHauteurUtile));
 }
 
 TFormOption::~TFormOption() {

@@ -53,6 +53,7 @@ class TFormOption : public TFormBase {
  public:
   static constexpr int LargeurClient = 384, HauteurClient = 360;
   static constexpr int LargeurMini = 392, HauteurMini = 319;
+  static constexpr int MargeAuDessusBoutons = 8;
   static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = 0;
   // The colour rows, in the window's order (the frame height sits between rows 6 and 7).
   static constexpr int NbCouleurs = 9;

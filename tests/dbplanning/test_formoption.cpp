@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "controls/alignboutons.h"
 #include "test_formrecherche_base.h"
 
 namespace {
@@ -84,6 +85,11 @@ TEST_F(Options, FenetreEtValeursParDefaut) {
     }
     EXPECT_EQ(f->EditCouleur("CouleurPasse")->text(), QStringLiteral("12632256"));
     EXPECT_EQ(f->EditCouleur("CouleurEssai")->text(), QStringLiteral("191"));
+    // Opened at its smallest, every row shows above the buttons.
+    const int iHautBoutons = f->AlignBoutons->geometry().top();
+    for (QWidget* w : f->findChildren<QWidget*>())
+      if (w->isVisible() && w->parentWidget() == f && w != f->AlignBoutons)
+        EXPECT_LE(w->geometry().bottom(), iHautBoutons) << w->objectName().toStdString();
     QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
   });
 }
