@@ -6,11 +6,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <cmath>
+#include <optional>
 
 #include "report/conversionpapier.h"
-
-namespace {
-}
 
 struct TPageEnregistree::TRejeu {
   QPainter& p;
@@ -41,7 +39,10 @@ class TMoteurEnregistrement final : public QPaintEngine {
   std::vector<TCommande> Commandes;
 
   bool begin(QPaintDevice*) override {
-    FEtatConnu = false;
+    FPen.reset();
+    FBrush.reset();
+    FPolice.reset();
+    FTransform.reset();
     return true;
   }
   bool end() override { return true; }
@@ -93,11 +94,10 @@ class TMoteurEnregistrement final : public QPaintEngine {
 
  private:
   // What the replaying painter holds, so that a state set again unchanged costs nothing.
-  bool FEtatConnu = false;
-  QPen FPen;
-  QBrush FBrush;
-  QFont FPolice;
-  QTransform FTransform;
+  std::optional<QPen> FPen;
+  std::optional<QBrush> FBrush;
+  std::optional<QFont> FPolice;
+  std::optional<QTransform> FTransform;
 
   template <class F>
   void Ajouter(F&& f) {
@@ -120,24 +120,24 @@ void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
   const QPaintEngine::DirtyFlags d = s.state();
   // The order of the painter's own state changes: the transform before the clip it
   // applies to.
-  if ((d & DirtyPen) && !(FEtatConnu && s.pen() == FPen)) {
+  if ((d & DirtyPen) && FPen != s.pen()) {
     FPen = s.pen();
-    Ajouter([pen = FPen](TRejeu& r) { r.p.setPen(pen); });
+    Ajouter([pen = s.pen()](TRejeu& r) { r.p.setPen(pen); });
   }
-  if ((d & DirtyBrush) && !(FEtatConnu && s.brush() == FBrush)) {
+  if ((d & DirtyBrush) && FBrush != s.brush()) {
     FBrush = s.brush();
-    Ajouter([brush = FBrush](TRejeu& r) { r.p.setBrush(brush); });
+    Ajouter([brush = s.brush()](TRejeu& r) { r.p.setBrush(brush); });
   }
   if (d & DirtyBrushOrigin) Ajouter([o = s.brushOrigin()](TRejeu& r) { r.p.setBrushOrigin(o); });
-  if ((d & DirtyFont) && !(FEtatConnu && s.font() == FPolice)) {
+  if ((d & DirtyFont) && FPolice != s.font()) {
     FPolice = s.font();
-    Ajouter([police = FPolice](TRejeu& r) { r.p.setFont(r.Police(police)); });
+    Ajouter([police = s.font()](TRejeu& r) { r.p.setFont(r.Police(police)); });
   }
   if (d & DirtyBackground) Ajouter([b = s.backgroundBrush()](TRejeu& r) { r.p.setBackground(b); });
   if (d & DirtyBackgroundMode) Ajouter([m = s.backgroundMode()](TRejeu& r) { r.p.setBackgroundMode(m); });
-  if ((d & DirtyTransform) && !(FEtatConnu && s.transform() == FTransform)) {
+  if ((d & DirtyTransform) && FTransform != s.transform()) {
     FTransform = s.transform();
-    Ajouter([t = FTransform](TRejeu& r) { r.p.setTransform(t * r.Base); });
+    Ajouter([t = s.transform()](TRejeu& r) { r.p.setTransform(t * r.Base); });
   }
   if (d & (DirtyClipRegion | DirtyClipPath)) EnregistrerClip(s);
   if (d & DirtyClipEnabled) Ajouter([b = s.isClipEnabled()](TRejeu& r) { r.p.setClipping(b); });
@@ -148,7 +148,6 @@ void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
     });
   if (d & DirtyCompositionMode) Ajouter([m = s.compositionMode()](TRejeu& r) { r.p.setCompositionMode(m); });
   if (d & DirtyOpacity) Ajouter([o = s.opacity()](TRejeu& r) { r.p.setOpacity(o); });
-  FEtatConnu = true;
 }
 
 // A clip is set under the transform the painter hands over with it (a restore giving back
@@ -229,6 +228,16 @@ void TPageEnregistree::Rejouer(QPainter& p, const TConversionPapier& xConversion
               -xConversion.BordMm().y() * xConversion.DpiY() / MmParPouce);
   p.scale(xConversion.DpiX() / dpi, xConversion.DpiY() / dpi);
   TRejeu rejeu{p, p.transform(), dpi / device->logicalDpiY()};
+  // The page starts from a new painter's state, as it was drawn, whatever the device's
+  // painter holds.
+  p.setPen(QPen());
+  p.setBrush(QBrush());
+  p.setBrushOrigin(QPointF());
+  p.setFont(rejeu.Police(QFont()));
+  p.setBackground(Qt::white);
+  p.setBackgroundMode(Qt::TransparentMode);
+  p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  p.setOpacity(1.0);
   for (const TCommande& c : *FCommandes) c(rejeu);
   p.restore();
 }

@@ -274,6 +274,20 @@ TEST_F(Rapport, UnePageEnregistreeSeRejoueCommeDessinee) {
     DessinerPageRiche(p);
   }
   EXPECT_EQ(rejouee, directe);
+  // On a painter left with other pens, brushes, fonts and opacity the page is the same.
+  QImage surPeintreUse(rejouee.size(), QImage::Format_RGB32);
+  surPeintreUse.setDotsPerMeterX(rejouee.dotsPerMeterX());
+  surPeintreUse.setDotsPerMeterY(rejouee.dotsPerMeterY());
+  surPeintreUse.fill(Qt::white);
+  {
+    QPainter p(&surPeintreUse);
+    p.setPen(QPen(Qt::red, 5));
+    p.setBrush(Qt::green);
+    p.setFont(QFont(QStringLiteral("DejaVu Serif"), 30));
+    p.setOpacity(0.5);
+    pages.DessinerPage(p, 1, TConversionPapier(iDpi, iDpi));
+  }
+  EXPECT_EQ(surPeintreUse, directe);
 
   const QString chFichier = Chemin(QStringLiteral("riche.qrp"));
   pages.Enregistrer(chFichier);
