@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QImage>
@@ -79,7 +80,7 @@ QImage ImageEcran() {
 
 // VESTRELLE_CAPTURE=file.png: once the planning is shown and loaded, the screen is written
 // to the file and the application closes without asking. VESTRELLE_CAPTURE_ACTION names an
-// action of the main window (say "ActPlanOFs") run first, so that a screen shows too.
+// action or a button (say "ActPlanOFs") run first, so that a screen shows too.
 void PrepareCapture(const QString& chFichier) {
   auto* minuterie = new QTimer(qApp);
   minuterie->setInterval(250);
@@ -90,10 +91,19 @@ void PrepareCapture(const QString& chFichier) {
     minuterie->stop();
     minuterie->deleteLater();
     if (const QString chAction = qEnvironmentVariable("VESTRELLE_CAPTURE_ACTION");
-        !chAction.isEmpty() && FormPrincipale)
-      // Queued: a modal window it opens must not hold back the capture.
-      if (auto* a = FormPrincipale->findChild<QAction*>(chAction))
-        QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+        !chAction.isEmpty())
+      // Queued: a modal window it opens must not hold back the capture. A button of another
+      // window (the planning toolbar's "BtnImprimer") is clicked the same way.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* a = w->findChild<QAction*>(chAction)) {
+          QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+          break;
+        }
+        if (auto* b = w->findChild<QAbstractButton*>(chAction)) {
+          QMetaObject::invokeMethod(b, &QAbstractButton::click, Qt::QueuedConnection);
+          break;
+        }
+      }
     // Left time to paint at their places.
     QTimer::singleShot(1500, qApp, [chFichier] {
       if (!ImageEcran().save(chFichier)) qWarning("Capture impossible : %s", qPrintable(chFichier));
