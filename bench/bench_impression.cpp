@@ -9,16 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "applicationbanc.h"
 #include "dbplanning/qrplanning.h"
 #include "planning/core/listeof.h"
 #include "planning/core/unof.h"
@@ -30,20 +29,11 @@
 
 namespace {
 
-QApplication& Application() {
-  static int argc = 1;
-  static char nom[] = "bench_impression";
-  static char* argv[] = {nom, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 // The chart, built once: filling it is not what is measured.
 TPlanning& Graphique() {
   static std::unique_ptr<TPlanning> p;
   if (p) return *p;
-  Application();
+  ApplicationBanc();
   TOptionsJeuPlanning jeu;
   jeu.NbLignes = 200;
   jeu.NbOFParLigne = 50;
