@@ -26,9 +26,9 @@ TUnOF* OFSurLigne(int iCle) {
 
 }  // namespace
 
-void InscritLiensEcrans(std::function<bool()> bModeVerrouille) {
+void InscritLiensEcrans(std::function<bool()> modeVerrouille) {
   TLiensEcrans& ecrans = LiensEcrans();
-  ecrans.ModeVerrouille = std::move(bModeVerrouille);
+  ecrans.ModeVerrouille = std::move(modeVerrouille);
   ecrans.PlanningVisible = [] { return PlanningVisible() != nullptr; };
   ecrans.RechargerOF = [](int iCle) {
     if (TDBPlanningZephon* planning = PlanningVisible()) planning->ChargerOFs(iCle);

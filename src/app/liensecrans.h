@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// Fills the hooks of both sides; bModeVerrouille answers whether the application is in
+// Fills the hooks of both sides; modeVerrouille answers whether the application is in
 // locked mode (the main window holds it).
-void InscritLiensEcrans(std::function<bool()> bModeVerrouille);
+void InscritLiensEcrans(std::function<bool()> modeVerrouille);
 // Empties them again (the main window goes before the screens and the planning).
 void DesinscritLiensEcrans();
