@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QToolBar>
@@ -454,6 +456,9 @@ TFormApercu* ApercuRapport(TQuickRep& xRapport) {
   if (!FormApercu) FormApercu = new TFormApercu;
   FormApercu->setWindowTitle(QStringLiteral("Génération du rapport en cours ..."));
   FormApercu->AttacherRapport(&xRapport);
+  // The work area first: with no window manager to maximise it, the window still covers it.
+  if (const QScreen* ecran = QGuiApplication::primaryScreen())
+    FormApercu->setGeometry(ecran->availableGeometry());
   FormApercu->showMaximized();
   return FormApercu;
 }
