@@ -18,6 +18,7 @@
 #include "app/formprincipale.h"
 #include "app/formquitter.h"
 #include "dbplanning/formattente.h"
+#include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
 #include "appli.h"
@@ -324,6 +325,21 @@ TEST_F(PrincipaleEtModule, ChaqueEntreeOuvreSonEcran) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   for (const QString& t : FReponses.Textes()) EXPECT_FALSE(t.startsWith("Erreur")) << t.toStdString();
+}
+
+// "&Options" shows the options window modally; closed, it is freed.
+TEST_F(PrincipaleEtModule, OptionsModalesPuisLiberees) {
+  Prepare();
+  bool bVue = false;
+  QTimer::singleShot(0, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return FormOption && FormOption->isVisible(); }, 5000));
+    bVue = FormOption->windowTitle() == QStringLiteral("Options") && FormOption->isModal();
+    QTest::mouseClick(FormOption->BtnAnnuler, Qt::LeftButton);
+  });
+  FormPrincipale->ActOutilOption->trigger();
+  EXPECT_TRUE(bVue);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FormOption, nullptr);
 }
 
 }  // namespace
