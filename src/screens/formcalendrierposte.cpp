@@ -102,21 +102,25 @@ void TFormCalendrierPoste::SuitTouches(const QList<QWidget*>& controles) {
 }
 
 bool TFormCalendrierPoste::eventFilter(QObject* xObjet, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && DBGestion->Etat() == teDeplacement) {
+  if (e->type() == QEvent::KeyPress) {
     const int iTouche = static_cast<QKeyEvent*>(e)->key();
     // Moving between controls or holding a modifier is not typing.
     const bool bSaisie = iTouche != Qt::Key_Tab && iTouche != Qt::Key_Backtab &&
                          iTouche != Qt::Key_Shift && iTouche != Qt::Key_Control &&
                          iTouche != Qt::Key_Alt && iTouche != Qt::Key_Meta;
-    if (bSaisie && DBGestion->ModifPossible() && Jeu->Active() && !Jeu->IsEmpty()) {
-      try {
-        DBGestion->ClickBouton(ibModifier);
-      } catch (const EErreur&) {
-        // The bar has beeped; the key then does what it does in a control at rest.
-      }
-    }
+    if (bSaisie) ModifieEnConsultation();
   }
   return TFormGestion::eventFilter(xObjet, e);
+}
+
+void TFormCalendrierPoste::ModifieEnConsultation() {
+  if (DBGestion->Etat() != teDeplacement || !DBGestion->ModifPossible() || !Jeu->Active() || Jeu->IsEmpty())
+    return;
+  try {
+    DBGestion->ClickBouton(ibModifier);
+  } catch (const EErreur&) {
+    // The bar has beeped; the control keeps what the user did, as a control at rest would.
+  }
 }
 
 bool TFormCalendrierPoste::AuMoinsLignes(int iNb) {

@@ -41,6 +41,9 @@ class TFormCalendrierPoste : public TFormGestion {
   void DefinitSelection(const QString& chSql) { FSelection = chSql; }
   // Controls in which, while browsing, a key starts a modification.
   void SuitTouches(const QList<QWidget*>& controles);
+  // A control changed while browsing: the current row goes into modification, when the bar
+  // allows it.
+  void ModifieEnConsultation();
   // The planning follows a calendar change (see RafraichirPlanningCalendrier); the weekly
   // screen only when the line has more than one row.
   virtual bool RafraichissementUtile() { return true; }

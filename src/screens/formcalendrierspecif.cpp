@@ -260,13 +260,7 @@ void TFormCalendrierSpecif::AfficheDates() {
 }
 
 void TFormCalendrierSpecif::DateModifiee(TComboDateHeure*) {
-  if (DBGestion->Etat() == teDeplacement && DBGestion->ModifPossible() && Jeu->Active() && !Jeu->IsEmpty()) {
-    try {
-      DBGestion->ClickBouton(ibModifier);
-    } catch (const EErreur&) {
-      // The bar has beeped; the boxes keep what the user chose.
-    }
-  }
+  ModifieEnConsultation();
   if (EditDebut->DateHeure() > 0 && EditFin->DateHeure() <= 0) EditFin->SetDateHeure(EditDebut->DateHeure());
 }
 
