@@ -107,7 +107,7 @@ void TFormOption::CreerComposants() {
     auto* edit = new TEditCouleur(this);
     edit->setObjectName(QLatin1String(ligne.NomEdit));
     edit->setGeometry(kXEdit, y, kLargeurEdit, kHauteurEdit);
-    connect(edit, &QLineEdit::textEdited, this, [this] { Modifie(); });
+    connect(edit, &QLineEdit::textEdited, this, [this] { SetModifie(true); });
     auto* bouton = new QToolButton(this);
     bouton->setObjectName(QStringLiteral("BtnCouleur%1").arg(ligne.Tag));
     bouton->setText(QStringLiteral("..."));
@@ -124,14 +124,14 @@ void TFormOption::CreerComposants() {
       EditBordureOF->setObjectName(QStringLiteral("EditBordureOF"));
       EditBordureOF->setRange(BordureMin, BordureMax);
       EditBordureOF->setGeometry(kXEdit, y, kLargeurEdit, kHauteurEdit);
-      connect(EditBordureOF, &QSpinBox::valueChanged, this, [this] { Modifie(); });
+      connect(EditBordureOF, &QSpinBox::valueChanged, this, [this] { SetModifie(true); });
       y += kHauteurLigne;
     }
   }
   CheckBoxOFSolde = new QCheckBox(QStringLiteral("Afficher les OFs soldés de moins de 15 jours"), this);
   CheckBoxOFSolde->setObjectName(QStringLiteral("CheckBoxOFSolde"));
   CheckBoxOFSolde->setGeometry(8, y, LargeurClient - 16, 20);
-  connect(CheckBoxOFSolde, &QCheckBox::clicked, this, [this] { Modifie(); });
+  connect(CheckBoxOFSolde, &QCheckBox::clicked, this, [this] { SetModifie(true); });
 
   AlignBoutons = new TAlignBoutonsDlg(this);
   AlignBoutons->setObjectName(QStringLiteral("AlignBoutons"));
@@ -186,13 +186,13 @@ void TFormOption::Remplir() {
   EditBordureOF->setValue(bordureValide);
   CheckBoxOFSolde->setChecked(!LitBooleen(kSection, kCleOFSolde, true));
   FOFSoldeAffiches = CheckBoxOFSolde->isChecked();
-  BtnValider->setEnabled(false);
-  BtnAppliquer->setEnabled(false);
+  SetModifie(false);
 }
 
-void TFormOption::Modifie() {
-  BtnValider->setEnabled(true);
-  BtnAppliquer->setEnabled(true);
+// "Valider" and "Appliquer" are offered only while something is left to apply.
+void TFormOption::SetModifie(bool bModifie) {
+  BtnValider->setEnabled(bModifie);
+  BtnAppliquer->setEnabled(bModifie);
 }
 
 void TFormOption::ChoisirCouleur(int iLigne) {
@@ -200,7 +200,7 @@ void TFormOption::ChoisirCouleur(int iLigne) {
   TColor couleur = edit->Couleur();
   if (!ChoisitCouleur(couleur, couleur)) return;
   edit->setText(QString::number(couleur));
-  Modifie();
+  SetModifie(true);
 }
 
 bool TFormOption::Appliquer() {
@@ -222,8 +222,7 @@ bool TFormOption::Appliquer() {
 
   AppliquerAuPlanning();
   AppliquerOFSolde();
-  BtnValider->setEnabled(false);
-  BtnAppliquer->setEnabled(false);
+  SetModifie(false);
   return true;
 }
 

@@ -90,7 +90,7 @@ class TFormOption : public TFormBase {
   void CreerComposants();
   void Remplir();
   void ChoisirCouleur(int iLigne);
-  void Modifie();
+  void SetModifie(bool bModifie);
   void AppliquerAuPlanning();
   void AppliquerOFSolde();
 
