@@ -162,8 +162,11 @@ void TFormRecherche::CreerComposants() {
   });
   for (QRadioButton* r : {RBoxCritereET, RBoxCritereOU})
     connect(r, &QRadioButton::clicked, this, [this] { AppliquerRecherche(); });
-  connect(BtnPlus, &QPushButton::clicked, this, [this] { OuvrirDeuxiemeCritere(true); });
-  connect(BtnMoins, &QPushButton::clicked, this, [this] { OuvrirDeuxiemeCritere(false); });
+  for (auto [bouton, bOuvrir] : {std::pair{BtnPlus, true}, std::pair{BtnMoins, false}})
+    connect(bouton, &QPushButton::clicked, this, [this, bOuvrir] {
+      OuvrirDeuxiemeCritere(bOuvrir);
+      AppliquerRecherche();
+    });
   connect(Button1, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -252,15 +255,12 @@ void TFormRecherche::OuvrirDeuxiemeCritere(bool bOuvrir) {
   BtnPlus->setEnabled(!bOuvrir);
   BtnMoins->setEnabled(bOuvrir);
   setFixedWidth(LargeurAttendue());
-  if (isVisible()) AppliquerRecherche();
 }
 
 void TFormRecherche::LireReglages() {
   CheckBoxGrise->setChecked(LitBooleen(kSection, kCleGrise, true));
   CheckBoxCentrer->setChecked(LitBooleen(kSection, kCleCentrer, true));
-  BtnPlus->setEnabled(true);
-  BtnMoins->setEnabled(false);
-  setFixedWidth(LargeurUnCritere);
+  OuvrirDeuxiemeCritere(false);
 
   TPlanning* planning = Planning();
   const QStringList criteres = planning ? planning->RechercheSur() : QStringList();

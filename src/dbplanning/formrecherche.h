@@ -80,6 +80,8 @@ class TFormRecherche : public TFormBase {
   // A criterion chosen in one of the two lists: its values, then the search.
   void ChoisirCritere(TListeCriteres* xCritere, QListWidget* xValeurs);
   void RemplirValeurs(TListeCriteres* xCritere, QListWidget* xValeurs);
+  // The buttons and the width for the second criterion open or closed (the search is left
+  // as it is).
   void OuvrirDeuxiemeCritere(bool bOuvrir);
   // The toolbar's "&Tous les OF", or the same on the chart when there is no toolbar.
   void TousLesOF();
