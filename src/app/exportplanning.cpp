@@ -34,8 +34,7 @@ QString UneLigne(QString ch) {
 }
 
 TDateTime LireDate(const QStringList& parametres, const QString& chSwitch) {
-  bool bPresent = false;
-  const QString ch = ValeurParametre(parametres, chSwitch, bPresent);
+  const QString ch = ValeurParametre(parametres, chSwitch);
   const QDate d = QDate::fromString(ch, QStringLiteral("dd/MM/yyyy"));
   if (!d.isValid())
     throw EErreur(QStringLiteral("Date illisible après %1 : « %2 » (attendu JJ/MM/AAAA).").arg(chSwitch, ch));
@@ -127,8 +126,7 @@ bool ExportDemande(const QStringList& parametres) {
 
 TDemandeExport LireDemandeExport(const QStringList& parametres) {
   TDemandeExport demande;
-  bool bPresent = false;
-  demande.Fichier = ValeurParametre(parametres, Switch::ExporterPlanning, bPresent);
+  demande.Fichier = ValeurParametre(parametres, Switch::ExporterPlanning);
   if (demande.Fichier.isEmpty() || demande.Fichier.startsWith(QLatin1String("--")))
     throw EErreur(QStringLiteral("Aucun nom de fichier après %1 (fichier.pdf ou fichier.png).")
                       .arg(Switch::ExporterPlanning));

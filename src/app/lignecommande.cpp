@@ -1,17 +1,21 @@
 #include "app/lignecommande.h"
 
-bool ParametrePresent(const QStringList& parametres, const QString& chSwitch) {
+namespace {
+
+// Where chSwitch stands among the parameters (the program name excluded); -1 when absent.
+qsizetype IndexParametre(const QStringList& parametres, const QString& chSwitch) {
   for (qsizetype i = 1; i < parametres.size(); ++i)
-    if (parametres[i].compare(chSwitch, Qt::CaseInsensitive) == 0) return true;
-  return false;
+    if (parametres[i].compare(chSwitch, Qt::CaseInsensitive) == 0) return i;
+  return -1;
 }
 
-QString ValeurParametre(const QStringList& parametres, const QString& chSwitch, bool& bPresent) {
-  bPresent = false;
-  for (qsizetype i = 1; i < parametres.size(); ++i)
-    if (parametres[i].compare(chSwitch, Qt::CaseInsensitive) == 0) {
-      bPresent = true;
-      return parametres.value(i + 1);
-    }
-  return {};
+}  // namespace
+
+bool ParametrePresent(const QStringList& parametres, const QString& chSwitch) {
+  return IndexParametre(parametres, chSwitch) >= 0;
+}
+
+QString ValeurParametre(const QStringList& parametres, const QString& chSwitch) {
+  const qsizetype i = IndexParametre(parametres, chSwitch);
+  return i >= 0 ? parametres.value(i + 1) : QString();
 }

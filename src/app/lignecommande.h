@@ -17,6 +17,6 @@ inline const QString Au = QStringLiteral("--au");
 // whatever its case: "/MULTI" counts, "/multi2" and "-multi" do not.
 bool ParametrePresent(const QStringList& parametres, const QString& chSwitch);
 
-// The parameter that follows chSwitch (matched as ParametrePresent does); bPresent tells
-// whether the switch was there. Empty when the switch is the last parameter.
-QString ValeurParametre(const QStringList& parametres, const QString& chSwitch, bool& bPresent);
+// The parameter that follows chSwitch (matched as ParametrePresent does); empty when the
+// switch is absent or the last parameter.
+QString ValeurParametre(const QStringList& parametres, const QString& chSwitch);
