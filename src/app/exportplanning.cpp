@@ -25,13 +25,8 @@ constexpr int DpiPNG = 150;
 // What the chart is laid out on before printing; the page sets its own sizes.
 const QSize TailleGraphique(1200, 800);
 
-QString UneLigne(QString ch) {
-  ch.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  ch.replace(QLatin1String("\n\r"), QLatin1String(" "));
-  ch.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  ch.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  return ch.simplified();
-}
+// Line breaks, like every run of white space, become one space.
+QString UneLigne(const QString& ch) { return ch.simplified(); }
 
 TDateTime LireDate(const QStringList& parametres, const QString& chSwitch) {
   const QString ch = ValeurParametre(parametres, chSwitch);
