@@ -182,14 +182,11 @@ QString TFormCalendrierSpecif::QuestionSuppression() const {
   return QStringLiteral("Etes-vous sûr de vouloir supprimer ce calendrier ?");
 }
 
-void TFormCalendrierSpecif::SurNouveau() {
-  MontreCopie(true);
-  Jeu->FieldByName(QStringLiteral("N_POSTE")).SetAsInteger(NumPoste());
-  CocheTout(false);
-  AfficheDates();
-}
+void TFormCalendrierSpecif::SurNouveau() { PreparePeriodeNouvelle(); }
 
-void TFormCalendrierSpecif::ApresDuplication() {
+void TFormCalendrierSpecif::ApresDuplication() { PreparePeriodeNouvelle(); }
+
+void TFormCalendrierSpecif::PreparePeriodeNouvelle() {
   MontreCopie(true);
   Jeu->FieldByName(QStringLiteral("N_POSTE")).SetAsInteger(NumPoste());
   CocheTout(false);

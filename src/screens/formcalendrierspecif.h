@@ -51,6 +51,8 @@ class TFormCalendrierSpecif : public TFormCalendrierPoste {
 
  private:
   void RemplirPostes();
+  // A period added or duplicated: on the screen's line, the copy offered with no line checked.
+  void PreparePeriodeNouvelle();
   void MontreCopie(bool bVisible);
   void CocheTout(bool bCoche);
   // The checked lines other than the screen's own, in list order.
