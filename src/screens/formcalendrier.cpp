@@ -181,7 +181,7 @@ bool TFormCalendrier::CloseQuery() {
   if (!TFormCalendrierPoste::CloseQuery()) return false;
   bool bUneLigne = false;
   try {
-    bUneLigne = Jeu->Active() && AuMoinsLignes(1) && !AuMoinsLignes(2);
+    bUneLigne = AuMoinsLignes(1) && !AuMoinsLignes(2);
   } catch (const EErreur&) {
     // A count that fails does not keep the window open.
   }
