@@ -6,7 +6,6 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
@@ -292,13 +291,7 @@ void TFormRecherche::EcrireReglages() {
 }
 
 void TFormRecherche::TousLesOF() {
-  if (FormToolBar && !FPlanningDonne) {
-    for (QAction* a : FormToolBar->MenuChercher->actions())
-      if (a->isCheckable() && a->data().toInt() == TFormToolBar::cmTous) {
-        a->trigger();
-        return;
-      }
-  }
+  if (FormToolBar && !FPlanningDonne) return FormToolBar->TousLesOF();
   if (TPlanning* planning = Planning()) {
     planning->SetGriserAutresOF(true);
     planning->Rechercher(crAucun, QString());

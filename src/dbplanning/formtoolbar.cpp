@@ -627,6 +627,11 @@ void TFormToolBar::ChoisirCritere(QAction* xItem) {
   xItem->setChecked(true);
 }
 
+void TFormToolBar::TousLesOF() {
+  for (QAction* a : MenuChercher->actions())
+    if (a->isCheckable() && a->data().toInt() == cmTous) return ChoisirCritere(a);
+}
+
 void TFormToolBar::MontrerMenuAffichage(TBord bord) {
   FBordServi = bord;
   MnuAffichage->popup(BtnAffichageSup->mapToGlobal(QPoint(0, BtnAffichageSup->height())));

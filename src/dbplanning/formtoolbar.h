@@ -95,6 +95,8 @@ class TFormToolBar : public TFormBase {
   // "Aperçu du planning avant impression": the planning report of the range the chart shows,
   // through the report preparation window, in the preview.
   void ApercuPlanning();
+  // "&Tous les OF" of MenuChercher, as if chosen: every order of the chart in its colours.
+  void TousLesOF();
 
   // The displayed period: a MnuPeriode Tag, applied to the chart and remembered.
   int ChoixPeriode() const { return FChoixPeriode; }
