@@ -117,19 +117,21 @@ void TQRPrinter::DessinerPage(QPainter& p, int iPage, const TConversionPapier& x
   FPages[iPage - 1].Rejouer(p, xConversion);
 }
 
+void TQRPrinter::DessinerPages(QPainter& p, QPagedPaintDevice& xDevice, const TConversionPapier& xConversion,
+                               int iCopies) const {
+  for (int c = 0; c < iCopies; ++c)
+    for (int i = 1; i <= PageCount(); ++i) {
+      if (c > 0 || i > 1) xDevice.newPage();
+      DessinerPage(p, i, xConversion);
+    }
+}
+
 void TQRPrinter::Imprimer(QPagedPaintDevice& xDevice, int iCopies) const {
   xDevice.setPageLayout(FeuilleEntiere(FPage));
   QPainter p;
   if (!p.begin(&xDevice))
     throw EErreur(QStringLiteral("Impossible de commencer l'impression du rapport \"%1\".").arg(FTitre));
-  const TConversionPapier conversion = TConversionPapier::Pour(xDevice);
-  bool bPremiere = true;
-  for (int c = 0; c < std::max(1, iCopies); ++c)
-    for (int i = 1; i <= PageCount(); ++i) {
-      if (!bPremiere) xDevice.newPage();
-      bPremiere = false;
-      DessinerPage(p, i, conversion);
-    }
+  DessinerPages(p, xDevice, TConversionPapier::Pour(xDevice), std::max(1, iCopies));
   if (!p.end())
     throw EErreur(QStringLiteral("Impossible de terminer l'impression du rapport \"%1\".").arg(FTitre));
 }
@@ -148,11 +150,8 @@ void TQRPrinter::Imprimer(QPrinter& xPrinter) const {
   if (!p.begin(&xPrinter))
     throw EErreur(QStringLiteral("Impossible d'imprimer le rapport \"%1\" sur l'imprimante \"%2\".")
                       .arg(FTitre, xPrinter.printerName()));
-  const TConversionPapier conversion = TConversionPapier::Pour(xPrinter);
-  for (int i = 1; i <= PageCount(); ++i) {
-    if (i > 1) xPrinter.newPage();
-    DessinerPage(p, i, conversion);
-  }
+  // The printer makes the copies itself.
+  DessinerPages(p, xPrinter, TConversionPapier::Pour(xPrinter), 1);
   if (!p.end())
     throw EErreur(QStringLiteral("L'impression du rapport \"%1\" a échoué.").arg(FTitre));
 }

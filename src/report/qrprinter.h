@@ -20,6 +20,7 @@ class QPainter;
 class QPaintDevice;
 class QPagedPaintDevice;
 class QPrinter;
+class TConversionPapier;
 
 class TQRPrinter {
  public:
@@ -57,7 +58,7 @@ class TQRPrinter {
   // ---- Replay ------------------------------------------------------------------------------
   // Draws page iPage (1-based) with its sheet's top-left corner at the painter's origin,
   // xConversion giving the device's resolution and unprintable edge.
-  void DessinerPage(QPainter& p, int iPage, const class TConversionPapier& xConversion) const;
+  void DessinerPage(QPainter& p, int iPage, const TConversionPapier& xConversion) const;
   // Every page on a paged device (new page between pages), iCopies times, the device's page
   // layout set from the report's.
   void Imprimer(QPagedPaintDevice& xDevice, int iCopies = 1) const;
@@ -94,5 +95,8 @@ class TQRPrinter {
   TStatutRapport FStatut = TStatutRapport::Pret;
   int FCopies = 1;
   void FermerPage();
+  // Every page in turn, iCopies times, on a painter begun on xDevice.
+  void DessinerPages(QPainter& p, QPagedPaintDevice& xDevice, const TConversionPapier& xConversion,
+                     int iCopies) const;
   void EcrirePDF(const QString& chFichier, int iDpi, int iCopies) const;
 };
