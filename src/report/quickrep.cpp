@@ -25,6 +25,13 @@ TCodePapier CodeSelonTaille(QSizeF portraitMm) {
 
 QString Mm(double d) { return QString::number(std::lround(d)); }
 
+// Every page is drawn on the recording device, whatever device replays it.
+const TConversionPapier& ConversionPage() {
+  static const TConversionPapier conversion(TQRPrinter::ResolutionEnregistrement(),
+                                            TQRPrinter::ResolutionEnregistrement());
+  return conversion;
+}
+
 }  // namespace
 
 TQuickRep::TQuickRep(QObject* Owner)
@@ -33,6 +40,9 @@ TQuickRep::TQuickRep(QObject* Owner)
       FQRPrinter(std::make_unique<TQRPrinter>()) {}
 
 TQuickRep::~TQuickRep() = default;
+
+int TQuickRep::XPos(int iDixiemesMm) const { return ConversionPage().Horizontal(iDixiemesMm); }
+int TQuickRep::YPos(int iDixiemesMm) const { return ConversionPage().Vertical(iDixiemesMm); }
 
 int TQuickRep::LargeurPapier() const {
   return int(std::lround(Page.fullRect(QPageLayout::Millimeter).width() * 10));
@@ -76,8 +86,6 @@ void TQuickRep::Prepare() {
 }
 
 void TQuickRep::ImprimerBande() {
-  FConversion = TConversionPapier(TQRPrinter::ResolutionEnregistrement(),
-                                  TQRPrinter::ResolutionEnregistrement());
   FCanvas->setFont(Font);
   if (DetailBand1.AfterPrint) DetailBand1.AfterPrint(&DetailBand1, true);
 }

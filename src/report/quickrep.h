@@ -48,8 +48,8 @@ class TQuickRep : public QObject {
   // The painter of the page being produced, and the conversion of paper positions (tenths of
   // a millimetre) to its coordinates.
   QPainter* Canvas() const { return FCanvas; }
-  int XPos(int iDixiemesMm) const { return FConversion.Horizontal(iDixiemesMm); }
-  int YPos(int iDixiemesMm) const { return FConversion.Vertical(iDixiemesMm); }
+  int XPos(int iDixiemesMm) const;
+  int YPos(int iDixiemesMm) const;
   // The sheet as oriented for printing, in tenths of a millimetre.
   int LargeurPapier() const;
   int HauteurPapier() const;
@@ -89,6 +89,5 @@ class TQuickRep : public QObject {
  private:
   std::unique_ptr<TQRPrinter> FQRPrinter;
   QPainter* FCanvas = nullptr;
-  TConversionPapier FConversion{96, 96};
   bool FAnnule = false;
 };
