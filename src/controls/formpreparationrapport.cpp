@@ -16,13 +16,6 @@
 
 TFormPreparationRapport* FormPreparationRapport = nullptr;
 
-namespace {
-
-// The run's errors: the error's own text, with a beep.
-void MontrerErreur(const QString& chTexte) { MessageBip(chTexte); }
-
-}  // namespace
-
 TFormPreparationRapport::TFormPreparationRapport(QWidget* xParent) : QDialog(xParent) {
   setObjectName(QStringLiteral("FormPreparationRapport"));
   setWindowTitle(QStringLiteral("Rapport"));
@@ -123,7 +116,7 @@ void TFormPreparationRapport::Executer() {
     }
   } catch (const std::exception& e) {
     RendreCurseur();
-    MontrerErreur(QString::fromUtf8(e.what()));
+    MessageBip(QString::fromUtf8(e.what()));
   }
   if (FormApercu && rapport && FormApercu->Rapport() == rapport.get()) {
     // The preview of a failed or cancelled run shows nothing it could print.
@@ -178,6 +171,6 @@ void LancerRapport(TDemandeRapport demande) {
     FormPreparationRapport->Charger(std::move(demande));
     FormPreparationRapport->exec();
   } catch (const std::exception& e) {
-    MontrerErreur(QString::fromUtf8(e.what()));
+    MessageBip(QString::fromUtf8(e.what()));
   }
 }
