@@ -391,6 +391,11 @@ void TFormApercu::Reprendre() {
   MajPapier();
 }
 
+// The copies the print dialog was left with.
+void TFormApercu::CopiesSelonImprimante() {
+  SpinCopies->setValue(std::clamp(FImprimante.copyCount(), 1, int(CopiesMaxi)));
+}
+
 void TFormApercu::ImprimerClick() {
   TQRPrinter* pages = QRPrinter();
   if (!pages) return;
@@ -400,7 +405,7 @@ void TFormApercu::ImprimerClick() {
     else FImprimante.setDocName(pages->Titre());
     FImprimante.setCopyCount(SpinCopies->value());
     if (ChoisirImprimante(FImprimante, this)) {
-      SpinCopies->setValue(std::clamp(FImprimante.copyCount(), 1, int(CopiesMaxi)));
+      CopiesSelonImprimante();
       // The report is printed as it is made now, and shown again as printed.
       if (FRapport) FRapport->Print(FImprimante);
       else pages->Imprimer(FImprimante);
@@ -421,7 +426,7 @@ void TFormApercu::ConfigurationClick() {
     } else if (QRPrinter()) {
       FImprimante.setCopyCount(SpinCopies->value());
       if (ChoisirImprimante(FImprimante, this))
-        SpinCopies->setValue(std::clamp(FImprimante.copyCount(), 1, int(CopiesMaxi)));
+        CopiesSelonImprimante();
     }
   } catch (const std::exception& e) {
     MsgErreur(QString::fromUtf8(e.what()));

@@ -94,6 +94,7 @@ class TFormApercu : public QWidget {
   void AjusterZoom(QToolButton* xBouton);
   void EnfoncerZoom(QToolButton* xBouton);
   void Reprendre();
+  void CopiesSelonImprimante();
 };
 
 extern TFormApercu* FormApercu;
