@@ -218,14 +218,7 @@ bool TFormReferentiel::CleDejaPrise() {
 }
 
 bool TFormReferentiel::MontreFiche(int iCle) {
-  // Opened from another screen before its first activation: its data is not read yet.
-  if (!IBTrans->InTransaction()) IBTrans->StartTransaction();
-  OuvreJeux();
-  if (DBGestion->Recherche(ChampCle(), iCle, 0)) {
-    ChoisitPage(pgModification);
-    SurChangeLigne();
-    return true;
-  }
+  if (Positionne(iCle)) return true;
   ChoisitPage(pgListe);
   return false;
 }

@@ -30,8 +30,7 @@ class TFormReferentiel : public TFormGestion {
   explicit TFormReferentiel(QWidget* xProprietaire = nullptr);
   ~TFormReferentiel() override;
 
-  // Shows the row whose key is iCle on the edit page, opening the datasets first when the
-  // screen has not been activated yet; false, and the list page, when there is no such row.
+  // Positionne, but with no such row: false, and the list page.
   bool MontreFiche(int iCle);
 
  protected:

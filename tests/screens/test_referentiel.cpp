@@ -179,6 +179,17 @@ TEST_F(Referentiel, ArticleOuvertSurSaCle) {
   EXPECT_EQ(FormArticle->PageCtrl->currentIndex(), TFormGestion::pgListe);
 }
 
+// Opened by its key while the main window is locked, the screen is read-only before any
+// activation: the jump must not offer "Modifier" on the row it shows.
+TEST_F(Referentiel, ArticleOuvertSurSaCleEnModeVerrouille) {
+  LiensEcrans().ModeVerrouille = [] { return true; };
+  OuvreFormArticle(1);
+  ASSERT_NE(FormArticle, nullptr);
+  EXPECT_EQ(FormArticle->EditReference->text(), "ART1");
+  EXPECT_TRUE(FormArticle->DBGestion->LectureSeule());
+  EXPECT_FALSE(FormArticle->DBGestion->Bouton(ibModifier)->isEnabled());
+}
+
 // An article needs a reference only: no client, no responsible person is fine; its key
 // comes from the generator and only the screen's columns are written.
 TEST_F(Referentiel, ArticleSansClientNiResponsableAccepte) {
