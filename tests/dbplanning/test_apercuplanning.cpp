@@ -95,8 +95,9 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
         << DateHeure::NomJour(j).toStdString();
   }
   for (TDateTime jour = std::floor(chart->PlageDebut()); jour <= chart->PlageFin(); jour += 1)
-    if (jour + 1 < debut || jour > fin)
+    if (jour + 1 < debut || jour > fin) {
       EXPECT_FALSE(texte.contains(DateHeure::FormatDate(jour).left(5))) << DateHeure::FormatDate(jour).toStdString();
+    }
   const TUnOF* large = nullptr;  // the order that takes most of the range
   double dLargeMax = 0;
   for (TBaseOF* item : chart->ListeOF().Items()) {
@@ -104,8 +105,9 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
     if (!of || of->CodeLigne == LigneAttente || of != item) continue;
     const double dVisible = std::min(of->FinOF(), fin) - std::max(of->DebutOF(), debut);
     // Wide enough on the page for its number.
-    if (dVisible > (fin - debut) / 6)
+    if (dVisible > (fin - debut) / 6) {
       EXPECT_TRUE(texte.contains(of->NumeroOF)) << of->NumeroOF.toStdString();
+    }
     if (dVisible > dLargeMax) {
       dLargeMax = dVisible;
       large = of;
@@ -120,7 +122,9 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
   for (int y = 0; y < page.height(); y += 2)
     for (int x = 0; x < page.width(); x += 2) {
       const bool bMarge = x < iMarge || y < iMarge || x >= page.width() - iMarge || y >= page.height() - iMarge;
-      if (bMarge) ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+      if (bMarge) {
+        ASSERT_EQ(page.pixel(x, y), qRgb(255, 255, 255)) << x << "," << y;
+      }
     }
   // The drawing, recorded at 96 dpi from 10 mm (38 px): the names column, then the time area
   // to the vertical scroll bar's place; the time scale band on top, the lines sharing the rest.
