@@ -28,7 +28,6 @@ QString TexteBoite(const QWidget* xBoite) {
 }
 
 TFormReferentiel::TFormReferentiel(QWidget* xProprietaire) : TFormGestion(xProprietaire) {
-  DBGestion->SetDataSet(Jeu);
   auto* champs = new QFormLayout(PageModif);
   champs->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
   // Fields are made anew at each opening: their names follow.
