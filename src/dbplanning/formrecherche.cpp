@@ -92,19 +92,25 @@ TFormRecherche::~TFormRecherche() {
   if (FormRecherche == this) FormRecherche = nullptr;
 }
 
-QGroupBox* TFormRecherche::CreerGroupe(const QString& chTitre, const QString& chAideCritere,
-                                       TListeCriteres*& xCritere, QListWidget*& xValeurs) {
+QGroupBox* TFormRecherche::CreerGroupe(int iNumero, const QString& chTitre,
+                                       const QString& chAideCritere, TListeCriteres*& xCritere,
+                                       QListWidget*& xValeurs) {
+  // The first group's lists carry no number in their names.
+  const QString suffixe = iNumero == 1 ? QString() : QString::number(iNumero);
   auto* groupe = new QGroupBox(chTitre, this);
+  groupe->setObjectName(QStringLiteral("GroupBox%1").arg(iNumero));
   auto* surLabel = new QLabel(QStringLiteral("Recherche sur :"), groupe);
   surLabel->setObjectName(QStringLiteral("LabelSur"));
   surLabel->move(8, 18);
   xCritere = new TListeCriteres(groupe);
+  xCritere->setObjectName(QStringLiteral("CBoxRecherche") + suffixe);
   xCritere->setToolTip(chAideCritere);
   xCritere->setGeometry(8, 34, 100, 22);
   auto* choixLabel = new QLabel(QStringLiteral("Choix :"), groupe);
   choixLabel->setObjectName(QStringLiteral("LabelChoix"));
   choixLabel->move(8, 60);
   xValeurs = new QListWidget(groupe);
+  xValeurs->setObjectName(QStringLiteral("LBoxRecherche") + suffixe);
   xValeurs->setSelectionMode(QAbstractItemView::SingleSelection);
   xValeurs->move(8, 76);
 
@@ -118,18 +124,12 @@ QGroupBox* TFormRecherche::CreerGroupe(const QString& chTitre, const QString& ch
 }
 
 void TFormRecherche::CreerComposants() {
-  GroupBox1 = CreerGroupe(QStringLiteral("Critère de recherche"),
+  GroupBox1 = CreerGroupe(1, QStringLiteral("Critère de recherche"),
                           QStringLiteral("Choix du critère de recherche"), CBoxRecherche,
                           LBoxRecherche);
-  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-  CBoxRecherche->setObjectName(QStringLiteral("CBoxRecherche"));
-  LBoxRecherche->setObjectName(QStringLiteral("LBoxRecherche"));
-  GroupBox2 = CreerGroupe(QStringLiteral("Deuxième critère de recherche"),
+  GroupBox2 = CreerGroupe(2, QStringLiteral("Deuxième critère de recherche"),
                           QStringLiteral("Choix du critère de recherche numéro 2"), CBoxRecherche2,
                           LBoxRecherche2);
-  GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-  CBoxRecherche2->setObjectName(QStringLiteral("CBoxRecherche2"));
-  LBoxRecherche2->setObjectName(QStringLiteral("LBoxRecherche2"));
 
   CheckBoxCentrer = new QCheckBox(QStringLiteral("Centrer le planning sur l'OF trouvé"), this);
   CheckBoxCentrer->setObjectName(QStringLiteral("CheckBoxCentrer"));
@@ -175,10 +175,8 @@ void TFormRecherche::Disposer() {
   const int h = height();
   const int hGroupe = std::max(120, h - kBandeBas - kMarge);
   const int lGroupe = LargeurUnCritere - 2 * kMarge;
-  for (QGroupBox* g : {GroupBox1, GroupBox2}) {
-    const int x = g == GroupBox1 ? kMarge : LargeurUnCritere + kMarge;
-    g->setGeometry(x, kMarge, lGroupe, hGroupe);
-  }
+  GroupBox1->setGeometry(kMarge, kMarge, lGroupe, hGroupe);
+  GroupBox2->setGeometry(LargeurUnCritere + kMarge, kMarge, lGroupe, hGroupe);
   for (auto [critere, valeurs] : {std::pair{CBoxRecherche, LBoxRecherche},
                                   std::pair{CBoxRecherche2, LBoxRecherche2}}) {
     critere->resize(lGroupe - 16, critere->height());

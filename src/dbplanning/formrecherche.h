@@ -72,7 +72,8 @@ class TFormRecherche : public TFormBase {
 
  private:
   void CreerComposants();
-  QGroupBox* CreerGroupe(const QString& chTitre, const QString& chAideCritere,
+  // Group iNumero (1 or 2) with its criteria list and its values list.
+  QGroupBox* CreerGroupe(int iNumero, const QString& chTitre, const QString& chAideCritere,
                          TListeCriteres*& xCritere, QListWidget*& xValeurs);
   void Disposer();
   void LireReglages();
