@@ -73,20 +73,17 @@ TFormEquipe::TFormEquipe(QWidget* xProprietaire) : TFormReferentiel(xProprietair
     connect(heure, &QLineEdit::textEdited, this, [this] {
       if (DBGestion->EnModification()) FHeuresTouchees = true;
     });
-  TDBGestion2::TEvtResultat avantModifOuAjout = DBGestion->AvantModifOuAjout;
-  DBGestion->AvantModifOuAjout = [this, avantModifOuAjout](QObject* Sender, bool& bResult) {
-    FHeuresTouchees = false;
-    if (avantModifOuAjout) avantModifOuAjout(Sender, bResult);
-  };
-  // The key is typed, never drawn from a generator.
-  DBGestion->AvantValidation = [this](QObject*, bool& bResult) { bResult = ValidationPermise(); };
-
   // A team saved under another key must not take one in use.
   DefinitCleSaisie(QStringLiteral("SP_EQUIPE"), kCle);
 
   DefinitObligatoires({EditJour, EditCode, EditDebut, EditFin}, QStringLiteral("Tous les champs sont obligatoire."));
   DefinitQuestion(QStringLiteral("Etes-vous sûr de vouloir supprimer cette équipe ?"));
   DefinitChampsDuplication(kCle + QStringList{QStringLiteral("HF_EQUIPE"), QStringLiteral("LIB_EQUIPE")});
+}
+
+void TFormEquipe::AvantEdition() {
+  FHeuresTouchees = false;
+  TFormReferentiel::AvantEdition();
 }
 
 void TFormEquipe::AppliqueDroits() { AppliqueDroitsFiche(this, DBGestion, Cadre); }

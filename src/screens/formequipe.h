@@ -28,6 +28,7 @@ class TFormEquipe : public TFormReferentiel {
 
  protected:
   bool ValidationPermise() override;
+  void AvantEdition() override;
   void AppliqueDroits() override;
   void OuvreJeux() override;
 

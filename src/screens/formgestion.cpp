@@ -257,11 +257,15 @@ void TFormGestion::AjouteListe(TRequete* xListe, const QString& chTable) {
 void TFormGestion::BrancheBarre() {
   TDBGestion2& b = *DBGestion;
   b.AvantMAJ = [this](QObject*, TTypeAppliquer) { FEcriturePropre = true; };
-  b.AvantModifOuAjout = [this](QObject*, bool&) { ChoisitPage(pgModification); };
+  b.AvantModifOuAjout = [this](QObject*, bool&) {
+    ChoisitPage(pgModification);
+    AvantEdition();
+  };
   b.AvantValidation = [this](QObject*, bool& bResult) {
     bResult = ValidationPermise();
     // Duplication is an add too: the copy gets a key of its own.
-    if (bResult && DBGestion->Etat() == teAjout) NouvelleCle(FTableCle, &Jeu->FieldByName(FChampCle));
+    if (bResult && DBGestion->Etat() == teAjout && CleDuGenerateur())
+      NouvelleCle(FTableCle, &Jeu->FieldByName(FChampCle));
   };
   b.AvantSuppression = [this](QObject*, bool& bResult) {
     bResult = SuppressionPermise();

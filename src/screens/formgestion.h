@@ -138,10 +138,14 @@ class TFormGestion : public TFormBase {
   // Hooks of the screens (defaults: accept, nothing to do).
   // The screen's own checks before a post (messages shown by the screen); false refuses it.
   virtual bool ValidationPermise() { return true; }
+  // An added row takes its key from the generator; false where the user types the key.
+  virtual bool CleDuGenerateur() const { return true; }
   // The question asked before a deletion; empty: deletion without question.
   virtual QString QuestionSuppression() const { return {}; }
   // Checks before the question (a started order...); false refuses silently afterwards.
   virtual bool SuppressionPermise() { return true; }
+  // An edit or an add is about to begin (the edit page is already chosen).
+  virtual void AvantEdition() {}
   // A new row has been opened by "add" (not by duplication).
   virtual void SurNouveau() {}
   // After the duplicated fields were restored into the new row.

@@ -193,13 +193,12 @@ void TFormReferentiel::DefinitCleSaisie(const QString& chTable, const QStringLis
   FCleExistante->SetSQL(QStringLiteral("select count(*) from %1\nwhere\n%2").arg(chTable, conditions.join(" and\n")));
   FCleExistante->SetDatabase(Jeu->Database());
   FCleExistante->SetTransaction(IBTrans);
-  TDBGestion2::TEvtResultat avantModifOuAjout = DBGestion->AvantModifOuAjout;
-  DBGestion->AvantModifOuAjout = [this, avantModifOuAjout](QObject* Sender, bool& bResult) {
-    FCleAvant.clear();
-    if (!Jeu->IsEmpty())
-      for (const QString& nom : FColonnesCle) FCleAvant << Jeu->FieldByName(nom).Value();
-    if (avantModifOuAjout) avantModifOuAjout(Sender, bResult);
-  };
+}
+
+void TFormReferentiel::AvantEdition() {
+  FCleAvant.clear();
+  if (!Jeu->IsEmpty())
+    for (const QString& nom : std::as_const(FColonnesCle)) FCleAvant << Jeu->FieldByName(nom).Value();
 }
 
 bool TFormReferentiel::CleDejaPrise() {

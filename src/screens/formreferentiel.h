@@ -76,6 +76,8 @@ class TFormReferentiel : public TFormGestion {
   // The key of chTable is these columns, typed by the user (never drawn from a generator):
   // the key a row holds when its edit begins is kept for CleDejaPrise.
   void DefinitCleSaisie(const QString& chTable, const QStringList& colonnes);
+  bool CleDuGenerateur() const override { return FColonnesCle.isEmpty(); }
+  void AvantEdition() override;
   // Another row of the table already holds the key the row is about to be saved with (read
   // in the screen's transaction); a row saved under its own key finds only itself.
   bool CleDejaPrise();
