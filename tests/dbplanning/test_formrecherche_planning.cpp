@@ -82,6 +82,11 @@ TEST_F(RecherchePlanning, UnOFPuisDeuxCriteresPuisFermer) {
   VerifierCouleurs([](TUnOfZephon*) { return false; });
 
   QTest::mouseClick(f->CheckBoxCentrer, Qt::LeftButton);
+  // A toolbar criterion chosen meanwhile gives way to "&Tous les OF" too.
+  QAction* enRetard = FormToolBar->MenuChercher->actions().value(1);
+  ASSERT_TRUE(enRetard && enRetard->text() == QStringLiteral("OF en retard"));
+  CliquerEntree(FormToolBar->MenuChercher, enRetard);
+  ASSERT_TRUE(enRetard->isChecked());
   QTest::mouseClick(f->Button1, Qt::LeftButton);
   EXPECT_FALSE(f->isVisible());
   EXPECT_GT(VerifierCouleurs([](TUnOfZephon*) { return true; }), 3) << "all colours back";
