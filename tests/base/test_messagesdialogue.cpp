@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@ QApplication& Appli() {
 struct TBoiteLue {
   QString Texte;
   QStringList Boutons;
+  QString Defaut;  // the button Enter presses
 };
 
 // Reads the next message box as soon as it shows, then clicks its button captioned chBouton.
@@ -34,6 +36,7 @@ void LitEtRepond(TBoiteLue& lue, const QString& chBouton) {
       minuterie->stop();
       minuterie->deleteLater();
       lue.Texte = boite->text();
+      if (QAbstractButton* d = boite->defaultButton()) lue.Defaut = d->text();
       for (QAbstractButton* b : boite->buttons()) {
         lue.Boutons << b->text();
         if (b->text() == chBouton) QTest::mouseClick(b, Qt::LeftButton);
@@ -61,6 +64,7 @@ TEST(MessagesDialogue, ConfirmationEnFrancaisNonParDefaut) {
   EXPECT_TRUE(service.Confirmation(QStringLiteral("Etes-vous sûr ?")));
   EXPECT_EQ(lue.Boutons.size(), 2);
   EXPECT_TRUE(lue.Boutons.contains(QStringLiteral("&Non")));
+  EXPECT_EQ(lue.Defaut, QStringLiteral("&Non"));
   LitEtRepond(lue, QStringLiteral("&Non"));
   EXPECT_FALSE(service.Confirmation(QStringLiteral("Etes-vous sûr ?")));
 }
