@@ -152,7 +152,6 @@ void TFormEtatCalendrier::SurNouveau() {
 void TFormEtatCalendrier::ApresValidation(int) { RafraichirPlanningCalendrier(); }
 
 void TFormEtatCalendrier::SurActivation() {
-  InstalleTextes();
   BtnCouleur->setEnabled(DBGestion->ModifPossible());
 }
 
