@@ -67,9 +67,8 @@ TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormRefere
   Cadre->BtnImprimer()->hide();
   BtnFermer()->setToolTip(QStringLiteral("Fermer la fenêtre"));
 
-  // The code typed is the key: it is never drawn from a generator.
-  DBGestion->AvantValidation = [this](QObject*, bool& bResult) { bResult = ValidationPermise(); };
-  // A day saved under another code must not take one in use.
+  // The code typed is the key, never drawn from a generator; a day saved under another code
+  // must not take one in use.
   DefinitCleSaisie(QStringLiteral("SP_JOUR_PARTICULIER"), {kJour});
 
   DefinitObligatoires({EditJour}, kTousObligatoires);
