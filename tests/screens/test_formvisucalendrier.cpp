@@ -329,6 +329,7 @@ TEST_F(VisuCalendrier, ErreurGardeLeDessin) {
 
 TEST_F(VisuCalendrier, GardeeApresFermeture) {
   TFormVisuCalendrier* f = Ouvre();
+  const QImage avant = Rendu(f);
   QTest::mouseClick(f->BtnFermer(), Qt::LeftButton);
   EXPECT_FALSE(f->isVisible());
   EXPECT_FALSE(f->Transaction()->InTransaction());
@@ -336,5 +337,6 @@ TEST_F(VisuCalendrier, GardeeApresFermeture) {
   // Shown again: the same window and picture, no second warning.
   OuvreFormVisuCalendrier();
   EXPECT_EQ(FormVisuCalendrier, f);
+  EXPECT_EQ(Rendu(f), avant);
   EXPECT_EQ(FReponses.NbBips(), 1);
 }
