@@ -39,14 +39,12 @@ TFormArticle::TFormArticle(QWidget* xProprietaire) : TFormReferentiel(xProprieta
                 {QStringLiteral("Nb piece/carton"), QStringLiteral("NB_PIECE_CARTON")}});
 
   // Opened after the main dataset, responsible persons first.
-  QResponsable = new TRequete(this);
-  QResponsable->setObjectName(QStringLiteral("QResponsable"));
-  QResponsable->SetSQL(QStringLiteral("select  C_RESPONSABLE, REF_RESPONSABLE\nfrom SP_RESPONSABLE\norder by REF_RESPONSABLE"));
-  AjouteListe(QResponsable, QStringLiteral("SP_RESPONSABLE"));
-  QClient = new TRequete(this);
-  QClient->setObjectName(QStringLiteral("QClient"));
-  QClient->SetSQL(QStringLiteral("select  C_CLIENT, LIB_CLIENT\nfrom SP_CLIENT\nwhere ACTIF=-1\norder by LIB_CLIENT"));
-  AjouteListe(QClient, QStringLiteral("SP_CLIENT"));
+  QResponsable = AjouteListe(
+      "QResponsable", QStringLiteral("select  C_RESPONSABLE, REF_RESPONSABLE\nfrom SP_RESPONSABLE\norder by REF_RESPONSABLE"),
+      QStringLiteral("SP_RESPONSABLE"));
+  QClient = AjouteListe("QClient",
+                        QStringLiteral("select  C_CLIENT, LIB_CLIENT\nfrom SP_CLIENT\nwhere ACTIF=-1\norder by LIB_CLIENT"),
+                        QStringLiteral("SP_CLIENT"));
 
   EditReference = AjouteEdit(QStringLiteral("Article Ré :"), QStringLiteral("REF_ARTICLE"),
                              QStringLiteral("Référence de l'article"));

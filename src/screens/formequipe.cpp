@@ -44,10 +44,8 @@ TFormEquipe::TFormEquipe(QWidget* xProprietaire) : TFormReferentiel(xProprietair
                 {QStringLiteral("Début équipe"), QStringLiteral("HD_EQUIPE")},
                 {QStringLiteral("Fin équipe"), QStringLiteral("HF_EQUIPE")}});
 
-  QJournee = new TRequete(this);
-  QJournee->setObjectName(QStringLiteral("QJournee"));
-  QJournee->SetSQL(QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"));
-  AjouteListe(QJournee, QStringLiteral("SP_JOURNEE"));
+  QJournee = AjouteListe("QJournee", QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"),
+                         QStringLiteral("SP_JOURNEE"));
 
   // The day is chosen by its name or typed as its code: both show the same field.
   LookupJour = AjouteChoix(QStringLiteral("Journée / code :"), QStringLiteral("C_JOUR"), QJournee,

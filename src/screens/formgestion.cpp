@@ -254,6 +254,23 @@ void TFormGestion::AjouteListe(TRequete* xListe, const QString& chTable) {
   FListes.append({xListe, chTable});
 }
 
+TRequete* TFormGestion::AjouteListe(const char* chNom, const QString& chSQL, const QString& chTable) {
+  auto* q = new TRequete(this);
+  q->setObjectName(QString::fromLatin1(chNom));
+  q->SetSQL(chSQL);
+  AjouteListe(q, chTable);
+  return q;
+}
+
+TSourceDonnees* TFormGestion::SourceListe(TRequete* xListe) {
+  auto* source = xListe->findChild<TSourceDonnees*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!source) {
+    source = new TSourceDonnees(xListe);
+    source->SetDataSet(xListe);
+  }
+  return source;
+}
+
 void TFormGestion::BrancheBarre() {
   TDBGestion2& b = *DBGestion;
   b.AvantMAJ = [this](QObject*, TTypeAppliquer) { FEcriturePropre = true; };

@@ -132,6 +132,10 @@ class TFormGestion : public TFormBase {
   void DefinitTable(const QString& chTable, const QString& chChampCle, const QString& chTableCle = {});
   // A lookup list opened with the screen, reopened on the event named chTable.
   void AjouteListe(TRequete* xListe, const QString& chTable);
+  // The same, made here from its name and its query.
+  TRequete* AjouteListe(const char* chNom, const QString& chSQL, const QString& chTable);
+  // The data source of a lookup list (made at the first call).
+  TSourceDonnees* SourceListe(TRequete* xListe);
   // The fields the duplication carries over, in order (never the key).
   void DefinitChampsDuplication(const QStringList& champs) { FChampsDuplication = champs; }
 

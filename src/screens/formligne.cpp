@@ -50,10 +50,8 @@ TFormLigne::TFormLigne(QWidget* xProprietaire) : TFormReferentiel(xProprietaire)
                 {QStringLiteral("Etat poste"), QStringLiteral("LIB_ETAT_POSTE")},
                 {QStringLiteral("Type poste"), QStringLiteral("TYPE_POSTE")}});
 
-  QAtelier = new TRequete(this);
-  QAtelier->setObjectName(QStringLiteral("QAtelier"));
-  QAtelier->SetSQL(QStringLiteral("select C_ATELIER, LIB_ATELIER\nfrom SP_ATELIER\norder by LIB_ATELIER"));
-  AjouteListe(QAtelier, QStringLiteral("SP_ATELIER"));
+  QAtelier = AjouteListe("QAtelier", QStringLiteral("select C_ATELIER, LIB_ATELIER\nfrom SP_ATELIER\norder by LIB_ATELIER"),
+                         QStringLiteral("SP_ATELIER"));
 
   EditNom = AjouteEdit(QStringLiteral("Nom :"), QStringLiteral("LIB_POSTE"), QStringLiteral("Nom du poste"));
   LookupAtelier = AjouteChoix(QStringLiteral("Atelier :"), QStringLiteral("C_ATELIER"), QAtelier,

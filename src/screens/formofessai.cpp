@@ -61,18 +61,12 @@ void TFormOFEssai::CreeJeux() {
       "  C_ESSAI = :OLD_C_ESSAI"));
   DOFEssai->SetDeleteSQL(QStringLiteral("delete from SP_ESSAI\nwhere\n  C_ESSAI = :OLD_C_ESSAI"));
 
-  QPoste = new TRequete(this);
-  QPoste->setObjectName(QStringLiteral("QPoste"));
-  QPoste->SetSQL(QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by LIB_POSTE"));
-  DSPoste = new TSourceDonnees(this);
-  DSPoste->SetDataSet(QPoste);
-  AjouteListe(QPoste, QStringLiteral("SP_POSTE"));
-  QEtatOF = new TRequete(this);
-  QEtatOF->setObjectName(QStringLiteral("QEtatOF"));
-  QEtatOF->SetSQL(QStringLiteral("select C_ETAT_OF, LIB_ETAT_OF\nfrom SP_ETAT_OF\norder by LIB_ETAT_OF"));
-  DSEtatOF = new TSourceDonnees(this);
-  DSEtatOF->SetDataSet(QEtatOF);
-  AjouteListe(QEtatOF, QString());
+  QPoste = AjouteListe("QPoste", QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by LIB_POSTE"),
+                       QStringLiteral("SP_POSTE"));
+  DSPoste = SourceListe(QPoste);
+  QEtatOF = AjouteListe("QEtatOF", QStringLiteral("select C_ETAT_OF, LIB_ETAT_OF\nfrom SP_ETAT_OF\norder by LIB_ETAT_OF"),
+                        QString());
+  DSEtatOF = SourceListe(QEtatOF);
 
   SPEssaiExist = new TProcedureStockee(this);
   SPEssaiExist->setObjectName(QStringLiteral("SPEssaiExist"));

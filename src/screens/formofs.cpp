@@ -85,24 +85,19 @@ void TFormOFs::CreeJeux() {
       "  C_OF = :OLD_C_OF"));
   DOF->SetDeleteSQL(QStringLiteral("delete from SP_OF\nwhere\n  C_OF = :OLD_C_OF"));
 
-  auto liste = [this](TRequete*& q, TSourceDonnees*& ds, const char* nom, const QString& sql, const QString& table) {
-    q = new TRequete(this);
-    q->setObjectName(QString::fromLatin1(nom));
-    q->SetSQL(sql);
-    ds = new TSourceDonnees(this);
-    ds->SetDataSet(q);
-    AjouteListe(q, table);
-  };
-  liste(QPoste, DSPoste, "QPoste", QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by LIB_POSTE"),
-        QStringLiteral("SP_POSTE"));
-  liste(QEtatOF, DSEtatOF, "QEtatOF",
-        QStringLiteral("select C_ETAT_OF, LIB_ETAT_OF\nfrom SP_ETAT_OF\norder by LIB_ETAT_OF"), QString());
+  QPoste = AjouteListe("QPoste", QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by LIB_POSTE"),
+                       QStringLiteral("SP_POSTE"));
+  QEtatOF = AjouteListe("QEtatOF", QStringLiteral("select C_ETAT_OF, LIB_ETAT_OF\nfrom SP_ETAT_OF\norder by LIB_ETAT_OF"),
+                        QString());
   // The box shows the reference and the label together: one column holds both.
-  liste(QArticle, DSArticle, "QArticle",
-        QStringLiteral("select C_ARTICLE, REF_ARTICLE, LIB_ARTICLE,\n"
-                       "  trim(coalesce(REF_ARTICLE, '') || '  ' || coalesce(LIB_ARTICLE, '')) as ARTICLE\n"
-                       "from SP_ARTICLE\nwhere ACTIF=-1\norder by REF_ARTICLE"),
-        QStringLiteral("SP_ARTICLE"));
+  QArticle = AjouteListe("QArticle",
+                         QStringLiteral("select C_ARTICLE, REF_ARTICLE, LIB_ARTICLE,\n"
+                                        "  trim(coalesce(REF_ARTICLE, '') || '  ' || coalesce(LIB_ARTICLE, '')) as ARTICLE\n"
+                                        "from SP_ARTICLE\nwhere ACTIF=-1\norder by REF_ARTICLE"),
+                         QStringLiteral("SP_ARTICLE"));
+  DSPoste = SourceListe(QPoste);
+  DSEtatOF = SourceListe(QEtatOF);
+  DSArticle = SourceListe(QArticle);
 
   SPOFExist = new TProcedureStockee(this);
   SPOFExist->setObjectName(QStringLiteral("SPOFExist"));

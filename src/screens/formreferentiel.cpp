@@ -144,15 +144,6 @@ TDBEditCouleur* TFormReferentiel::AjouteCouleur(const QString& chLibelle, const 
   return boite;
 }
 
-TSourceDonnees* TFormReferentiel::SourceListe(TRequete* xListe) {
-  auto* source = xListe->findChild<TSourceDonnees*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!source) {
-    source = new TSourceDonnees(xListe);
-    source->SetDataSet(xListe);
-  }
-  return source;
-}
-
 TDBLookupComboBox* TFormReferentiel::AjouteChoix(const QString& chLibelle, const QString& chChamp,
                                                  TRequete* xListe, const QString& chCle,
                                                  const QString& chTexte, const QString& chHint) {

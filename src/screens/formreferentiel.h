@@ -70,8 +70,6 @@ class TFormReferentiel : public TFormGestion {
   QString QuestionSuppression() const override { return FQuestion; }
   // The required boxes are all filled; otherwise the warning has been shown.
   bool ObligatoiresRemplis() const;
-  // The lookup list built for a choice box, with its data source.
-  TSourceDonnees* SourceListe(TRequete* xListe);
 
   // The key of chTable is these columns, typed by the user (never drawn from a generator):
   // the key a row holds when its edit begins is kept for CleDejaPrise.
