@@ -2,7 +2,8 @@
 // The generated databases of the benchmarks: the schema and a data set from the generator,
 // built once in a folder of the temporary directory and kept for later runs. A database is
 // built under a provisional name and renamed once complete, so that an interrupted build is
-// never taken for a database. Programs that use it define GENERATEUR (the generator's path).
+// never taken for a database. Programs that use BaseGeneree define GENERATEUR (the
+// generator's path).
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,18 @@ inline const QStringList& ParamsBaseGeneree() {
   return params;
 }
 
+// A database created at chChemin from the schema, then filled by chScript.
+inline void CreeBaseRemplie(const QString& chChemin, const QString& chScript) {
+  CreationBase::CreerBase(chChemin, ParamsBaseGeneree(), false);
+  TConnexion cnx;
+  cnx.SetDatabaseName(chChemin);
+  cnx.SetParams(ParamsBaseGeneree());
+  cnx.Open();
+  CreationBase::ExecuterScript(cnx, chScript);
+  cnx.Close();
+}
+
+#ifdef GENERATEUR
 // The database chNom of the folder chDossier (below the temporary directory), made from the
 // generator's output for these sizes (seed 42) when it does not exist yet.
 inline QString BaseGeneree(const QString& chDossier, const QString& chNom, int nbOFs, int nbLignes, int nbJours) {
@@ -31,18 +44,13 @@ inline QString BaseGeneree(const QString& chDossier, const QString& chNom, int n
   QFile::remove(provisoire);
   QFile::remove(provisoire + QStringLiteral(".creation"));
   std::fprintf(stderr, "Construction de %s...\n", qPrintable(chemin));
-  CreationBase::CreerBase(provisoire, ParamsBaseGeneree(), false);
   QProcess gen;
   gen.start(QStringLiteral(GENERATEUR),
             {"--graine", "42", "--ofs", QString::number(nbOFs), "--lignes", QString::number(nbLignes),
              "--jours", QString::number(nbJours)});
   if (!gen.waitForFinished(600000) || gen.exitCode() != 0) throw EErreur("générateur en échec");
-  TConnexion cnx;
-  cnx.SetDatabaseName(provisoire);
-  cnx.SetParams(ParamsBaseGeneree());
-  cnx.Open();
-  CreationBase::ExecuterScript(cnx, QString::fromUtf8(gen.readAllStandardOutput()));
-  cnx.Close();
+  CreeBaseRemplie(provisoire, QString::fromUtf8(gen.readAllStandardOutput()));
   QFile::rename(provisoire, chemin);
   return chemin;
 }
+#endif

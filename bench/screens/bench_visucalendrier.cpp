@@ -2,9 +2,8 @@
 // team schedule is generated here: three teams round the clock every day and a year of
 // special days, one a week, each with its own shifts, so that the procedure takes both of
 // its roads. The drawing alone is measured too, on the shifts of one week.
+#include "../basegeneree.h"
 #include "bancecrans.h"
-#include "data/creationbase.h"
-#include "fb/connexion.h"
 #include "screens/formvisucalendrier.h"
 
 namespace {
@@ -43,14 +42,7 @@ QString Base() {
   static QTemporaryDir dossier;
   static const QString base = [] {
     const QString chemin = dossier.filePath(QStringLiteral("semaines.fdb"));
-    const QStringList params{"user_name=SYSDBA", "password=inutile", "lc_ctype=ISO8859_1"};
-    CreationBase::CreerBase(chemin, params, false);
-    TConnexion cnx;
-    cnx.SetDatabaseName(chemin);
-    cnx.SetParams(params);
-    cnx.Open();
-    CreationBase::ExecuterScript(cnx, ScriptEquipes());
-    cnx.Close();
+    CreeBaseRemplie(chemin, ScriptEquipes());
     return chemin;
   }();
   return base;
