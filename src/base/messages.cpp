@@ -42,3 +42,11 @@ void MessageBip(const QString& chTexte) {
   gService->Bip();
   gService->Attention(chTexte);
 }
+
+QString LignesAffichees(const QString& chTexte) {
+  QString s = chTexte;
+  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}

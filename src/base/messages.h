@@ -24,3 +24,8 @@ bool MsgConfirmation(const QString& chTexte);
 void Bip();
 // Beeps, then shows the text in a warning box.
 void MessageBip(const QString& chTexte);
+
+// A text as a screen shows it: the messages and tooltips break their lines with "\n\r" (and
+// sometimes "\r\n", "\n" or a lone "\r"); each break becomes one "\n", so that a label does
+// not count a two-character break as two lines.
+QString LignesAffichees(const QString& chTexte);

@@ -4,18 +4,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-// The messages break their lines with "\n\r", "\r\n" or "\n"; a label would count a break of
-// two characters as two lines and show a blank one between.
-QString LignesAffichees(QString chTexte) {
-  chTexte.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-  chTexte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  return chTexte;
-}
-
-}  // namespace
-
 void TServiceMessagesDialogue::Attention(const QString& chTexte) {
   QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Attention"), LignesAffichees(chTexte));
 }

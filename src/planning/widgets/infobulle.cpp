@@ -7,23 +7,11 @@
 #include <QScreen>
 #include <cmath>
 
+#include "base/messages.h"
 #include "base/tcolor.h"
 #include "base/widgets/couleurs.h"
 #include "planning/widgets/ofaffichage.h"
 
-namespace {
-
-// The texts keep their "\n\r" separators as the planning builds them; on screen each pair is
-// one line break.
-QString LignesAffichees(const QString& chTexte) {
-  QString s = chTexte;
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1String("\n\r"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
-}
-
-}  // namespace
 
 TInfoBulle::TInfoBulle() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint) {
   setAttribute(Qt::WA_ShowWithoutActivating);
