@@ -22,14 +22,6 @@ TFormAtelier::TFormAtelier(QWidget* xProprietaire) : TFormReferentiel(xProprieta
   EditCode = AjouteEdit(QStringLiteral("Code interne :"), QStringLiteral("C_ATELIER"), QStringLiteral("Code interne de la ligne"));
   EditCode->setEnabled(false);
 
-  // Its own writes come back through the "SP_ATELIER" event like anyone else's: the list is
-  // read again from what the database holds.
-  TDBGestion2::TEvtMAJ avantMaj = DBGestion->AvantMAJ;
-  DBGestion->AvantMAJ = [this, avantMaj](QObject* Sender, TTypeAppliquer xType) {
-    if (avantMaj) avantMaj(Sender, xType);
-    SetEcriturePropre(false);
-  };
-
   DefinitObligatoires({EditLibelle}, QStringLiteral("Le libellé est obligatoire."));
   DefinitQuestion(QStringLiteral("Attention : la suppression de cet atelier entraine la suppression des lignes "
                                  "associées.\n\rEtes-vous sûr de vouloir supprimer cet atelier ?"));

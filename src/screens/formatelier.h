@@ -12,6 +12,11 @@ class TFormAtelier : public TFormReferentiel {
 
   TDBEdit* EditLibelle;
   TDBEdit* EditCode;
+
+ protected:
+  // Its own writes come back through the "SP_ATELIER" event like anyone else's: the list is
+  // read again from what the database holds.
+  bool MarqueSesEcritures() const override { return false; }
 };
 
 // The screen while it is open (cleared when it closes and frees itself).

@@ -273,7 +273,7 @@ TSourceDonnees* TFormGestion::SourceListe(TRequete* xListe) {
 
 void TFormGestion::BrancheBarre() {
   TDBGestion2& b = *DBGestion;
-  b.AvantMAJ = [this](QObject*, TTypeAppliquer) { FEcriturePropre = true; };
+  b.AvantMAJ = [this](QObject*, TTypeAppliquer) { FEcriturePropre = MarqueSesEcritures(); };
   b.AvantModifOuAjout = [this](QObject*, bool&) {
     ChoisitPage(pgModification);
     AvantEdition();

@@ -150,6 +150,9 @@ class TFormGestion : public TFormBase {
   virtual bool SuppressionPermise() { return true; }
   // An edit or an add is about to begin (the edit page is already chosen).
   virtual void AvantEdition() {}
+  // The screen's own posts are marked, so that their event does not refresh the list;
+  // false where the list is to be read again from what the database made of them.
+  virtual bool MarqueSesEcritures() const { return true; }
   // A new row has been opened by "add" (not by duplication).
   virtual void SurNouveau() {}
   // After the duplicated fields were restored into the new row.

@@ -294,6 +294,8 @@ TEST_F(Referentiel, AtelierCodeGenereEtSuppressionRefusee) {
   Touche(fa->EditLibelle, Qt::Key_Return);
   EXPECT_EQ(Valeur("select C_ATELIER from SP_ATELIER where LIB_ATELIER = 'Montage'").toInt(), 11);
   EXPECT_EQ(fa->EditCode->text(), "11");
+  // Its own post is not marked: the "SP_ATELIER" event it raises reads the list again.
+  EXPECT_FALSE(fa->EcriturePropre());
 
   Executer("insert into SP_POSTE (N_POSTE, LIB_POSTE, C_ATELIER) values (1, 'Presse 1', 11)");
   FReponses.RepondreOui();   // the question
