@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "../data/dm5test.h"
+#include "../fb/sqltest.h"
 #include "app/demarrage.h"
 #include "app/formpatienter.h"
 #include "app/formprincipale.h"
@@ -106,10 +107,22 @@ class AcceptationApp : public Dm5Test {
     // Carried to the line's next working time at the latest.
     EXPECT_GE(of->DebutOF(), FDateDepot - 1.0 / (24 * 60));
     EXPECT_TRUE(FormPrincipale->LabelPlanningModifie->isVisible());
-    // The right was taken before the first change. (The announcement of that taking may
-    // already have come back while the duration was asked; asked again, the database
-    // answers that this workstation may plan, which the module keeps as "nobody else".)
+    // The right was taken before the first change: the database names this workstation.
+    // (The announcement of that taking may already have come back while the duration was
+    // asked; asked again, the database answers that this workstation may plan, which the
+    // module keeps as "nobody else", so its flag is not what tells.)
     EXPECT_EQ(dm5->PostePlanificateur(), dm5->NomPoste());
+    {
+      TConnexion lecteur;
+      lecteur.SetDatabaseName(FBase);
+      lecteur.SetParams(ParamsDefaut());
+      lecteur.Open();
+      EXPECT_EQ(ValeurSql(lecteur, QStringLiteral("SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1"))
+                    .toString()
+                    .trimmed(),
+                dm5->NomPoste());
+      lecteur.Close();
+    }
     EXPECT_FALSE(FormPrincipale->LabelPostePlanif->isVisible());
 
     // Undone from the toolbar, the order waits again.
