@@ -71,12 +71,8 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   DefinitTable(QStringLiteral("SP_CAL_POSTE"), QStringLiteral("C_CAL_POSTE"));
   DefinitChampsDuplication({QStringLiteral("C_JOUR"), QStringLiteral("C_ETAT_CAL"), QStringLiteral("H_DEBUT")});
 
-  QJournee = new TRequete(this);
-  QJournee->setObjectName(QStringLiteral("QJournee"));
-  QJournee->SetSQL(QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"));
-  AjouteListe(QJournee, QStringLiteral("SP_JOURNEE"));
-  FDSJournee = new TSourceDonnees(this);
-  FDSJournee->SetDataSet(QJournee);
+  QJournee = AjouteListe("QJournee", QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"),
+                         QStringLiteral("SP_JOURNEE"));
 
   PageCtrl->setTabText(pgListe, QStringLiteral("Liste des horaires du poste"));
   Grille->AjouteColonne(QStringLiteral("LIB_JOUR"), QStringLiteral("Journée"), 100);
@@ -93,7 +89,7 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   CbJournee->SetDataField(QStringLiteral("C_JOUR"));
   CbJournee->SetKeyField(QStringLiteral("C_JOUR"));
   CbJournee->SetListField(QStringLiteral("LIB_JOUR"));
-  CbJournee->SetListSource(FDSJournee);
+  CbJournee->SetListSource(SourceListe(QJournee));
   champs->addRow(QStringLiteral("Journée :"), CbJournee);
   champs->addRow(QStringLiteral("Etat :"), CbEtat);
   EditHeure = new QLineEdit(PageModif);

@@ -11,7 +11,6 @@
 class QLineEdit;
 class TDBLookupComboBox;
 class TRequete;
-class TSourceDonnees;
 
 // The time of day typed as "hh:nn" (hours on one or two digits); a text that is no time of
 // day (blank, an hour above 23, minutes above 59) gives midnight, which is what is stored.
@@ -43,8 +42,6 @@ class TFormCalendrier : public TFormCalendrierPoste {
 
  private:
   void AfficheHeure();
-
-  TSourceDonnees* FDSJournee;
 };
 
 // The screen while it is open (cleared when it closes and frees itself).

@@ -39,12 +39,9 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
     FormateChamps();
   };
 
-  QEtatCalendrier = new TRequete(this);
-  QEtatCalendrier->setObjectName(QStringLiteral("QEtatCalendrier"));
-  QEtatCalendrier->SetSQL(QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"));
-  AjouteListe(QEtatCalendrier, QStringLiteral("SP_ETAT_CAL"));
-  FDSEtatCalendrier = new TSourceDonnees(this);
-  FDSEtatCalendrier->SetDataSet(QEtatCalendrier);
+  QEtatCalendrier = AjouteListe("QEtatCalendrier",
+                                QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"),
+                                QStringLiteral("SP_ETAT_CAL"));
   CbEtat = new TDBLookupComboBox(PageModif);
   CbEtat->setObjectName(QStringLiteral("CbEtat"));
   CbEtat->setToolTip(QStringLiteral("Type de période"));
@@ -52,7 +49,7 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
   CbEtat->SetDataField(QStringLiteral("C_ETAT_CAL"));
   CbEtat->SetKeyField(QStringLiteral("C_ETAT_CAL"));
   CbEtat->SetListField(QStringLiteral("LIB_ETAT_CAL"));
-  CbEtat->SetListSource(FDSEtatCalendrier);
+  CbEtat->SetListSource(SourceListe(QEtatCalendrier));
   EditObservation = new TDBEdit(PageModif);
   EditObservation->setObjectName(QStringLiteral("EditObservation"));
   EditObservation->setToolTip(QStringLiteral("Observation sur le calendrier"));

@@ -13,7 +13,6 @@ class QToolButton;
 class TDBEdit;
 class TDBLookupComboBox;
 class TRequete;
-class TSourceDonnees;
 
 class TFormCalendrierPoste : public TFormGestion {
   Q_OBJECT
@@ -70,7 +69,6 @@ class TFormCalendrierPoste : public TFormGestion {
 
   const TTypeCalendrier FType;
   const QString FTitre;
-  TSourceDonnees* FDSEtatCalendrier;
   QString FSelection;
   int FNumPoste = 0;
   QToolButton* FBtnCalendrierMachine;

@@ -41,10 +41,8 @@ TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormRefere
                {{QStringLiteral("Date particulière"), QStringLiteral("DATE_JOUR")},
                 {QStringLiteral("Code jour"), kJour}});
 
-  QJournee = new TRequete(this);
-  QJournee->setObjectName(QStringLiteral("QJournee"));
-  QJournee->SetSQL(QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"));
-  AjouteListe(QJournee, QStringLiteral("SP_JOURNEE"));
+  QJournee = AjouteListe("QJournee", QStringLiteral("select C_JOUR, LIB_JOUR\nfrom SP_JOURNEE\norder by C_JOUR"),
+                         QStringLiteral("SP_JOURNEE"));
 
   // The day is chosen by its name or typed as its code: both show the same field.
   LookupJour = AjouteChoix(QStringLiteral("Journée / code :"), kJour, QJournee, kJour, QStringLiteral("LIB_JOUR"));
