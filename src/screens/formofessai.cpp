@@ -160,12 +160,11 @@ void TFormOFEssai::AffichageHeuresOF() {
   THeuresPlanning h;
   const bool bLigne = DOFEssai->Active() && !DOFEssai->IsEmpty();
   const int iCle = bLigne ? DOFEssai->FieldByName(QStringLiteral("C_ESSAI")).AsInteger() : 0;
-  // The planning hidden, a planned trial shows the times stored in its row.
+  // The planning hidden, a planned trial shows the times stored in its row (an empty one
+  // reads as 0, shown as nothing).
   if (!HeuresSurPlanning(iCle, h) && bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
-    const TChamp& debut = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI"));
-    const TChamp& fin = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI"));
-    h.Debut = debut.IsNull() ? 0 : debut.AsDateTime();
-    h.Fin = fin.IsNull() ? 0 : fin.AsDateTime();
+    h.Debut = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI")).AsDateTime();
+    h.Fin = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI")).AsDateTime();
   }
   EditDebut->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
   EditFin->setText(DateHeure::FormatDateHeureSecondes(h.Fin));

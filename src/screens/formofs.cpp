@@ -317,16 +317,13 @@ void TFormOFs::AffichageHeuresOF() {
   THeuresPlanning h;
   const bool bLigne = DOF->Active() && !DOF->IsEmpty();
   const int iCle = bLigne ? DOF->FieldByName(QStringLiteral("C_OF")).AsInteger() : 0;
-  // The planning hidden, a planned order shows the times stored in its row.
+  // The planning hidden, a planned order shows the times stored in its row (an empty one
+  // reads as 0, shown as nothing).
   if (!HeuresSurPlanning(iCle, h) && bLigne && EtatCourant() > EtatNonPlanifie) {
-    auto date = [this](const char* nom) {
-      const TChamp& f = DOF->FieldByName(QString::fromLatin1(nom));
-      return f.IsNull() ? 0.0 : f.AsDateTime();
-    };
-    h.Debut = date("DHD_OF");
-    h.DebutProduction = date("DHD_PROD");
-    h.FinProduction = date("DHF_PROD");
-    h.Fin = date("DHF_OF");
+    h.Debut = DOF->FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
+    h.DebutProduction = DOF->FieldByName(QStringLiteral("DHD_PROD")).AsDateTime();
+    h.FinProduction = DOF->FieldByName(QStringLiteral("DHF_PROD")).AsDateTime();
+    h.Fin = DOF->FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
   }
   EditDebutOF->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
   EditDebutProd->setText(DateHeure::FormatDateHeureSecondes(h.DebutProduction));

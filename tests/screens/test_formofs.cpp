@@ -246,6 +246,7 @@ TEST_F(FormOFsTest, ArticleInactifSurOFEnCours) {
 TEST_F(FormOFsTest, AffichageHeuresOF) {
   OrdreExistant(1, "OF1", 1, ", 1, '2026-03-02 08:00', '2026-03-02 09:00', '2026-03-02 11:00', '2026-03-02 12:00'");
   OrdreExistant(2, "OF2", 0);
+  OrdreExistant(3, "OF3", 1, ", 1, '2026-03-03 08:00', null, null, null");
   TFormOFs& f = Ouvrir();
   AllerSur(f, 1);
   EXPECT_EQ(f.EditDebutOF->text(), "02/03/2026 08:00:00");
@@ -254,6 +255,11 @@ TEST_F(FormOFsTest, AffichageHeuresOF) {
   EXPECT_EQ(f.EditFinOF->text(), "02/03/2026 12:00:00");
   AllerSur(f, 2);
   EXPECT_TRUE(f.EditDebutOF->text().isEmpty());
+  // A planned order whose row holds only some of its times shows the others empty.
+  AllerSur(f, 3);
+  EXPECT_EQ(f.EditDebutOF->text(), "03/03/2026 08:00:00");
+  EXPECT_EQ(f.EditDebutProd->text(), "");
+  EXPECT_EQ(f.EditFinOF->text(), "");
 
   bool bVisible = true;
   LiensEcrans().PlanningVisible = [&] { return bVisible; };
