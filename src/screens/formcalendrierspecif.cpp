@@ -47,14 +47,6 @@ TFormCalendrierSpecif::TFormCalendrierSpecif(QWidget* xProprietaire)
   DefinitTable(QStringLiteral("SP_CAL_PART_POSTE"), QStringLiteral("C_CAL_PART_POSTE"));
   DefinitChampsDuplication({QStringLiteral("C_ETAT_CAL"), QStringLiteral("DH_DEBUT"), QStringLiteral("DH_FIN")});
 
-  // The screen's own posts are followed by the refresh their event brings; only the copies
-  // onto other lines are marked as its own writes.
-  const TDBGestion2::TEvtMAJ avantMAJ = DBGestion->AvantMAJ;
-  DBGestion->AvantMAJ = [this, avantMAJ](QObject* xEmetteur, TTypeAppliquer xType) {
-    if (avantMAJ) avantMAJ(xEmetteur, xType);
-    SetEcriturePropre(false);
-  };
-
   QPoste = new TRequete(this);
   QPoste->setObjectName(QStringLiteral("QPoste"));
   QPoste->SetSQL(QStringLiteral("select N_POSTE, LIB_POSTE\nfrom SP_POSTE\norder by C_ATELIER, N_POSTE"));

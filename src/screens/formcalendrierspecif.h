@@ -48,6 +48,9 @@ class TFormCalendrierSpecif : public TFormCalendrierPoste {
   void SurChangeLigne() override;
   void SurAffichage() override;
   void OuvreJeux() override;
+  // The screen's own posts are followed by the refresh their event brings; only the copies
+  // onto other lines are marked as its own writes.
+  bool MarqueSesEcritures() const override { return false; }
 
  private:
   void RemplirPostes();
