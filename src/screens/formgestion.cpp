@@ -291,15 +291,9 @@ void TFormGestion::BrancheBarre() {
     if (!question.isEmpty()) bResult = MsgConfirmation(question);
     if (bResult) FCleSupprimee = Jeu->FieldByName(FChampCle).AsInteger();
   };
-  b.MemoChampsDuplication = [this](QObject*) {
-    QList<TChamp*> champs;
-    for (const QString& nom : FChampsDuplication) champs << &Jeu->FieldByName(nom);
-    MemoriseChamps(champs);
-  };
+  b.MemoChampsDuplication = [this](QObject*) { MemoriseChamps(ChampsDuplication()); };
   b.RestaureChampsDuplication = [this](QObject*) {
-    QList<TChamp*> champs;
-    for (const QString& nom : FChampsDuplication) champs << &Jeu->FieldByName(nom);
-    RestaureChamps(champs);
+    RestaureChamps(ChampsDuplication());
     ApresDuplication();
   };
   b.OnClickAjouter = [this](QObject*) { SurNouveau(); };
@@ -323,6 +317,12 @@ void TFormGestion::BrancheBarre() {
   b.SurMessageErreur = [this](const EErreur& e, TErreur xErreur, bool& bReessayer) {
     bReessayer = MessageErreurBarre(e, xErreur);
   };
+}
+
+QList<TChamp*> TFormGestion::ChampsDuplication() const {
+  QList<TChamp*> champs;
+  for (const QString& nom : FChampsDuplication) champs << &Jeu->FieldByName(nom);
+  return champs;
 }
 
 bool TFormGestion::MessageErreurBarre(const EErreur& e, TErreur xErreur) {

@@ -223,6 +223,8 @@ class TFormGestion : public TFormBase {
     QString Table;
   };
   void BrancheBarre();
+  // The fields of the open dataset the duplication carries over.
+  QList<TChamp*> ChampsDuplication() const;
   void Affichage();
   void Activation();
   void Masquage();
