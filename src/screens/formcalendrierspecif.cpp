@@ -123,8 +123,7 @@ void TFormCalendrierSpecif::RemplirPostes() {
   ListePostes->clear();
   QPoste->Close();
   QPoste->Open();
-  QPoste->FetchAll();
-  for (QPoste->First(); !QPoste->Eof(); QPoste->Next()) {
+  for (; !QPoste->Eof(); QPoste->Next()) {
     auto* entree = new QListWidgetItem(QPoste->FieldByName(QStringLiteral("N_POSTE")).AsString() + QLatin1Char('=') +
                                        QPoste->FieldByName(QStringLiteral("LIB_POSTE")).AsString(),
                                        ListePostes);
