@@ -82,14 +82,8 @@ TFormCalendrier::TFormCalendrier(QWidget* xProprietaire)
   auto* page = new QVBoxLayout(PageModif);
   auto* champs = new QFormLayout;
   page->addLayout(champs);
-  CbJournee = new TDBLookupComboBox(PageModif);
-  CbJournee->setObjectName(QStringLiteral("CbJournee"));
-  CbJournee->setToolTip(QStringLiteral("Journée concerné par le calendreir"));
-  CbJournee->SetDataSource(Source);
-  CbJournee->SetDataField(QStringLiteral("C_JOUR"));
-  CbJournee->SetKeyField(QStringLiteral("C_JOUR"));
-  CbJournee->SetListField(QStringLiteral("LIB_JOUR"));
-  CbJournee->SetListSource(SourceListe(QJournee));
+  CbJournee = ListeLiee("CbJournee", "C_JOUR", SourceListe(QJournee), "C_JOUR", "LIB_JOUR",
+                        QStringLiteral("Journée concerné par le calendreir"));
   champs->addRow(QStringLiteral("Journée :"), CbJournee);
   champs->addRow(QStringLiteral("Etat :"), CbEtat);
   EditHeure = new QLineEdit(PageModif);

@@ -42,19 +42,9 @@ TFormCalendrierPoste::TFormCalendrierPoste(TTypeCalendrier eType, const QString&
   QEtatCalendrier = AjouteListe("QEtatCalendrier",
                                 QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL\norder by LIB_ETAT_CAL"),
                                 QStringLiteral("SP_ETAT_CAL"));
-  CbEtat = new TDBLookupComboBox(PageModif);
-  CbEtat->setObjectName(QStringLiteral("CbEtat"));
-  CbEtat->setToolTip(QStringLiteral("Type de période"));
-  CbEtat->SetDataSource(Source);
-  CbEtat->SetDataField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetKeyField(QStringLiteral("C_ETAT_CAL"));
-  CbEtat->SetListField(QStringLiteral("LIB_ETAT_CAL"));
-  CbEtat->SetListSource(SourceListe(QEtatCalendrier));
-  EditObservation = new TDBEdit(PageModif);
-  EditObservation->setObjectName(QStringLiteral("EditObservation"));
-  EditObservation->setToolTip(QStringLiteral("Observation sur le calendrier"));
-  EditObservation->SetDataSource(Source);
-  EditObservation->SetDataField(QStringLiteral("OBSERVATION"));
+  CbEtat = ListeLiee("CbEtat", "C_ETAT_CAL", SourceListe(QEtatCalendrier), "C_ETAT_CAL", "LIB_ETAT_CAL",
+                     QStringLiteral("Type de période"));
+  EditObservation = Controle<TDBEdit>("EditObservation", "OBSERVATION", QStringLiteral("Observation sur le calendrier"));
 
   // The list is sorted by the database: a click on a title reloads the line in that order.
   Grille->OnTitleClick = [this](TDBGridPlus*, int) {
