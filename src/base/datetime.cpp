@@ -94,6 +94,12 @@ QString NomJour(int iJour) {
   return (iJour >= 1 && iJour <= 7) ? QString::fromUtf8(noms[iJour - 1]) : QString();
 }
 
+QString NomJourMajuscule(int iJour) {
+  QString s = NomJour(iJour);
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
 QString NomJourCourt(int iJour) {
   static const char* const noms[] = {"dim.", "lun.", "mar.", "mer.", "jeu.", "ven.", "sam."};
   return (iJour >= 1 && iJour <= 7) ? QString::fromUtf8(noms[iJour - 1]) : QString();

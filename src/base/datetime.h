@@ -62,6 +62,8 @@ QString FormatHeure(TDateTime dt);
 // French day and month names ("lundi", "janvier"), 1-based, as QLocale would give them but
 // independent of the machine's locale. Day numbers follow JourSemaine (1 = Sunday).
 QString NomJour(int iJour);
+// The same with a capital, as a day heads a row or a column ("Lundi").
+QString NomJourMajuscule(int iJour);
 QString NomJourCourt(int iJour);
 QString NomMois(int iMois);
 QString NomMoisCourt(int iMois);

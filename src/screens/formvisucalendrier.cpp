@@ -26,9 +26,6 @@ constexpr TColor CouleursEquipes[15] = {16736256, 16744448, 16752640, 16760832, 
                                         255,      33023,    41215,    49407,    16777215,
                                         65376,    65408,    65440,    65472,    16711680};
 
-const char* const NomsJours[7] = {"Dimanche", "Lundi", "Mardi", "Mercredi",
-                                  "Jeudi", "Vendredi", "Samedi"};
-
 // Instants are compared to the millisecond: two readings of the same time of day through
 // floating point day counts need not be equal to the last bit.
 qint64 EnMillisecondes(TDateTime dt) { return std::llround(dt * 86400000.0); }
@@ -54,7 +51,7 @@ class TPeintreSemaine {
     P.setPen(Qt::black);
     for (int i = 1; i <= 8; ++i) P.drawLine(TGeometrieSemaine::DebutLignes, i * G.h, G.XFin(), i * G.h);
     for (int i = 1; i <= 7; ++i) {
-      const QString chNom = QString::fromLatin1(NomsJours[i - 1]);
+      const QString chNom = DateHeure::NomJourMajuscule(i);
       const int x = (TGeometrieSemaine::MargeGauche - P.fontMetrics().horizontalAdvance(chNom)) / 2;
       TexteEnHaut(x, G.HautLigne(i) + G.h / 2 - 5, chNom);
     }

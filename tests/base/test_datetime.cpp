@@ -44,6 +44,8 @@ TEST(DateHeure, FormatsCourtsEtDatesVides) {
 TEST(DateHeure, NomsFrancais) {
   EXPECT_EQ(NomJour(1), "dimanche");
   EXPECT_EQ(NomJour(2), "lundi");
+  EXPECT_EQ(NomJourMajuscule(4), "Mercredi");
+  EXPECT_EQ(NomJourMajuscule(8), "");
   EXPECT_EQ(NomMois(2), QString::fromUtf8("février"));
   EXPECT_EQ(NomMois(12), QString::fromUtf8("décembre"));
   EXPECT_TRUE(NomMois(13).isEmpty());

@@ -64,11 +64,7 @@ QImage ImageMotif(int iMotif, const QColor& cMotif, const QColor& cFond) {
   return img;
 }
 
-QString NomJourLong(TDateTime dt) {
-  QString s = DateHeure::NomJour(DateHeure::JourSemaine(dt));
-  if (!s.isEmpty()) s[0] = s[0].toUpper();
-  return s;
-}
+QString NomJourLong(TDateTime dt) { return DateHeure::NomJourMajuscule(DateHeure::JourSemaine(dt)); }
 
 // Windows-style rectangle: right and bottom excluded.
 QRect Rect(int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r - 1, b - 1)); }
