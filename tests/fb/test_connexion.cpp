@@ -260,7 +260,9 @@ TEST_F(Connexion, ServerErrorsNameTheOperationAndTheStatementThatFailed) {
       // What the user reads stays the server's own text.
       EXPECT_FALSE(e.Message().contains(c.operation)) << c.operation;
       EXPECT_TRUE(e.Detail().startsWith(QString(c.operation))) << c.operation;
-      if (!c.sql.isEmpty()) EXPECT_TRUE(e.Detail().contains(c.sql)) << c.operation;
+      if (!c.sql.isEmpty()) {
+        EXPECT_TRUE(e.Detail().contains(c.sql)) << c.operation;
+      }
     }
     if (t.InTransaction()) t.Rollback();
   }

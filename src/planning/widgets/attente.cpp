@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "planning/core/trace.h"
+#include "planning/widgets/infobulle.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
 
@@ -51,7 +52,11 @@ TAttente::TAttente(QWidget* xParent)
   FBarre->SetColor(clBtnFace);
   FBarre->SetHandleColor(clBtnFace);
   FBarre->setEnabled(false);
-  FBarre->OnChange = [this](TBarreFlechee*) { update(); };
+  FBarre->OnChange = [this](TBarreFlechee*) {
+    // The list scrolled away from the order the tooltip describes.
+    if (SourisExiste()) Souris().InfoBulle->Cacher();
+    update();
+  };
   Redimensionner();
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 #include "base/messages.h"
@@ -25,6 +26,10 @@ TInfoBulle::TInfoBulle() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHin
   resize(Largeur, Hauteur);
   FMinuterie.setSingleShot(false);
   connect(&FMinuterie, &QTimer::timeout, this, [this] { Tic(); });
+  // A tooltip belongs to the window the pointer stopped in: once another window is
+  // activated (a dialog, the period window, another program) it would float over it until
+  // the pointer moved again.
+  connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] { Cacher(); });
 }
 
 void TInfoBulle::SetTexte(const QString& chTexte) {

@@ -275,11 +275,13 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
 // ---- Properties ---------------------------------------------------------------------------------
 
 void TPlanning::SetPlageDebut(TDateTime dt) {
+  CacherInfoBulle();
   TPlanningMoteur::SetPlageDebut(dt);
   if (PlageFin() < dt) TPlanningMoteur::SetPlageFin(dt + 1);
 }
 
 void TPlanning::SetPlageFin(TDateTime dt) {
+  CacherInfoBulle();
   TPlanningMoteur::SetPlageFin(dt);
   if (dt < PlageDebut() && dt > 1) TPlanningMoteur::SetPlageDebut(dt - 1);
 }
@@ -327,6 +329,7 @@ void TPlanning::SetPosScrollBarHor(int v) {
 
 void TPlanning::SetZoom(int v) {
   if (v == FZoom || v <= 0 || v > ZoomMax) return;
+  CacherInfoBulle();
   const int ancien = FZoom;
   FZoom = v;
   FPosLigneMaintenant = 0;
@@ -378,6 +381,7 @@ void TPlanning::ActionBouton(int iBouton) {
 }
 
 void TPlanning::BarreHorChange() {
+  CacherInfoBulle();
   // The next paint moves the images by the step rather than drawing them whole.
   FEchelle.iDecalage = FBarreHor->Position();
   if (!FSupprimerRepeinte) {
@@ -387,6 +391,7 @@ void TPlanning::BarreHorChange() {
 }
 
 void TPlanning::BarreVertChange() {
+  CacherInfoBulle();
   if (FSupprimerRepeinte) return;
   TDrapeauTemporaire garder(FGarderRangs, true);
   RafraichirLayout();

@@ -292,6 +292,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
  public:
   // Arms the tooltip of an order under the pointer (nullptr hides it).
   void AfficherInfoBulle(TUnOF* xOF);
+  // Zoom, scrolling and a new period move the bars away from the tooltip's order: the
+  // tooltip (shown or pending) goes with them.
+  void CacherInfoBulle();
   // Text of the information label for a point over a line (-1: over no line).
   QString TexteEtiquette(int iCodeLigne, int X, int Rang);
   // Drop target of the drag image (see ofaffichage.h).

@@ -360,6 +360,10 @@ void TPlanning::AfficherInfoBulle(TUnOF* xOF) {
   bulle->SetDernierePosition(curseur);
 }
 
+void TPlanning::CacherInfoBulle() {
+  if (SourisExiste()) Souris().InfoBulle->Cacher();
+}
+
 void TPlanning::InfoBulle(TUnOF* xOF, int iOption, QString& S) {
   if (!xOF) {
     S = QStringLiteral("?");

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 
 #include "../core/fixture.h"
@@ -564,6 +565,55 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   QTest::mouseMove(&p, Point(10, Jour(2, 9)));
   QTest::qWait(1300);
   EXPECT_FALSE(bulle->isVisible());
+}
+
+// A shown tooltip describes the order under a still pointer: whatever moves the bars away
+// from it, or brings another window forward, takes the tooltip away at once.
+TEST_F(SourisTest, LInfoBulleDisparaitQuandLaVueChangeOuQuUneAutreFenetreVientDevant) {
+  QWidget autre;
+  autre.resize(200, 100);
+  struct TCas {
+    const char* nom;
+    std::function<void()> changer;
+  };
+  const TCas cas[] = {
+      {"zoom +", [&] { QTest::mouseClick(p.BoutonPlus(), Qt::LeftButton); }},
+      {"molette",
+       [&] {
+         p.SetZoom(4);
+         QWheelEvent molette(QPointF(Point(10, Jour(0, 9))), QCursor::pos(), QPoint(),
+                             QPoint(0, -120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                             false);
+         QApplication::sendEvent(&p, &molette);
+       }},
+      {"barre horizontale", [&] { p.SetZoom(4); p.SetPosScrollBarHor(p.PosScrollBarHor() + 30); }},
+      {"periode", [&] { p.SetPlageDebut(Lundi() - 7); }},
+      {"autre fenetre",
+       [&] {
+         autre.show();
+         autre.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&autre));
+       }},
+  };
+  Poser(10, 1, Jour(0, 8), 2);
+  TInfoBulle* bulle = Souris().InfoBulle;
+  int iDecalage = 0;
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    p.SetPlageDebut(Lundi());
+    p.SetPlageFin(Lundi() + 5);
+    p.SetZoom(1);
+    autre.hide();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    // A pointer back exactly where it armed the last tooltip would not arm another.
+    QTest::mouseMove(&p, {1, 1});
+    QTest::mouseMove(&p, Point(10, Jour(0, 9)) + QPoint(iDecalage++, 0));
+    ASSERT_TRUE(Attendre([&] { return bulle->isVisible(); }, 2000));
+    c.changer();
+    EXPECT_FALSE(bulle->isVisible());
+    EXPECT_FALSE(bulle->Minuterie().isActive());
+  }
 }
 
 TEST_F(SourisTest, SansGestionInfoBulleRienNeParait) {
