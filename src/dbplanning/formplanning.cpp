@@ -410,8 +410,11 @@ bool TFormPlanning::CloseQuery() {
     SetFermetureEnCours(false);
     return false;
   }
+  // Closed, not only hidden with this window: a closing window keeps its place.
+  FFermeSatellites = true;
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
     if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
+  FFermeSatellites = false;
   return true;
 }
 
