@@ -1,5 +1,7 @@
 // The start-up as a whole: the order of its steps, the gauge from one start-up to the next,
 // the switches, and the ends without a connection or on an error, with no window left.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>
