@@ -641,9 +641,14 @@ void TFormPrincipale::VeilleBords() {
     FVeilleBords = new QTimer(this);
     FVeilleBords->setInterval(IntervalleVeilleBordsMs);
     connect(FVeilleBords, &QTimer::timeout, this, [this] {
-      if (--FToursVeilleBords <= 0) FVeilleBords->stop();
+      const bool bDernierTour = --FToursVeilleBords <= 0;
+      if (bDernierTour) FVeilleBords->stop();
       for (const QWidget* w : FBordsPlaces.keys())
         if (w == this || (w && w->isVisible() && FormesPlanning().contains(w))) VerifieBords(w);
+      // Only once the frames have settled: a window manager first frames a sizeable window
+      // with a grip along its bottom, and drops it when the position lock fixes the size; a
+      // window moved for the passing frame would end up off its place.
+      if (!bDernierTour) return;
       for (TFormBase* f : {static_cast<TFormBase*>(FormPlanning), static_cast<TFormBase*>(FormAttente),
                            static_cast<TFormBase*>(FormToolBar)})
         if (f && f->isVisible()) GardeSurBureau(f);

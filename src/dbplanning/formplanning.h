@@ -136,6 +136,9 @@ class TFormPlanning : public TFormBase {
   // ---- Handlers (the waiting list's double click uses DBPlanning1ClickOF) ------------------
   void DBPlanning1ClickOF(TPlanning* Sender, TUnOF* xOF);
 
+ public:
+  void setVisible(bool bVisible) override;
+
  protected:
   bool CloseQuery() override;
   void closeEvent(QCloseEvent* e) override;
@@ -147,6 +150,8 @@ class TFormPlanning : public TFormBase {
   void CreerComposants();
   void CreerMenu();
   void AppliquerReglagesInit();
+  // "Verrouiller les fenêtres du planning", as the main window says it.
+  void AppliquerVerrouillage();
   void TimerRaffraichissementTimer();
   void DBPlanning1ClickDroit(TPlanning* Sender, int X, int Y, int iSurLigne, TUnOF* xSurOF);
   void MnuClickDroitPopup();
