@@ -10,6 +10,8 @@ PACKAGES=(
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # The window manager of the window-arrangement tests (frames and title bars as a user has them).
+  openbox
   poppler-utils ccache
 )
 

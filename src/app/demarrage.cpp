@@ -16,6 +16,7 @@
 #include "app/formprincipale.h"
 #include "app/formquitter.h"
 #include "app/lignecommande.h"
+#include "app/relevefenetres.h"
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
@@ -255,6 +256,8 @@ int TDemarrage::DemarreEtBoucle() {
   FormPrincipale->show();
   if (const QString chCapture = qEnvironmentVariable("VESTRELLE_CAPTURE"); !chCapture.isEmpty())
     PrepareCapture(chCapture);
+  if (const QString chReleve = qEnvironmentVariable("VESTRELLE_RELEVE_FENETRES"); !chReleve.isEmpty())
+    PrepareReleveFenetres(chReleve);
   Journal(QStringLiteral("boucle"));
   return BoucleMessages();
 }

@@ -441,6 +441,8 @@ void TFormPrincipale::CreeBandeau() {
 }
 
 bool TFormPrincipale::eventFilter(QObject* xObjet, QEvent* e) {
+  if (e->type() == QEvent::Move || e->type() == QEvent::Resize)
+    if (const auto* w = qobject_cast<const QWidget*>(xObjet); w && FBordsPlaces.contains(w)) VerifieBords(w);
   if (xObjet == PanelAbout && e->type() == QEvent::Resize) {
     // The picture fills the panel.
     Image1->setGeometry(PanelAbout->rect());
@@ -548,37 +550,135 @@ void TFormPrincipale::PlanningModifieAilleurs() {
 
 // ---- Arrangement of the planning windows --------------------------------------------------
 
+namespace {
+
+// The windows the arrangement places, while they exist.
+QList<const QWidget*> FormesPlanning() { return {FormPlanning, FormAttente, FormToolBar}; }
+
+QMargins BordsConnus(const QWidget* w) {
+  const QRect cadre = w->frameGeometry(), client = w->geometry();
+  return QMargins(client.left() - cadre.left(), client.top() - cadre.top(), cadre.right() - client.right(),
+                  cadre.bottom() - client.bottom());
+}
+
+}  // namespace
+
+QMargins TFormPrincipale::BordsFenetre(const QWidget* xFenetre) const {
+  const QMargins propres = BordsConnus(xFenetre);
+  return propres.isNull() ? BordsConnus(this) : propres;
+}
+
 void TFormPrincipale::MnuFenReorganiserClick(TDisposition disposition) {
   if (!FormPlanning || !FormPlanning->isVisible()) return;
   if (!FormAttente && LiensPlanning.OuvrirAttente) LiensPlanning.OuvrirAttente();
-  TFormBase* attente = FormAttente;
   if (!FormToolBar && LiensPlanning.OuvrirToolBar) LiensPlanning.OuvrirToolBar();
   if (!FormToolBar) return;
+  FDisposition = disposition;
   FormToolBar->PositionnerOutils(disposition != dpDeuxLignes);
+  FArrangee = true;
+  DisposeFenetresPlanning();
+}
 
+void TFormPrincipale::DisposeFenetresPlanning() {
+  if (!FormPlanning || !FormPlanning->isVisible() || !FormToolBar) return;
   const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
   const QRect bureau = ecran->availableGeometry();
-  const int iLargeurEcran = ecran->geometry().width();
-  // Positions are those of the frames; sizes are set on the client areas.
-  const auto place = [](TFormBase* f, const QRect& cadre) {
+  // Frames are laid edge to edge; each client area is its frame less the window's margins.
+  const auto place = [this](TFormBase* f, const QRect& cadre) {
+    const QMargins bords = BordsFenetre(f);
+    FBordsPlaces.insert(f, bords);
+    // It tells when the window manager has framed it (VerifieBords).
+    f->installEventFilter(this);
     f->SetVerrouillerPosition(false);
-    const QMargins bords(f->geometry().left() - f->frameGeometry().left(),
-                         f->geometry().top() - f->frameGeometry().top(),
-                         f->frameGeometry().right() - f->geometry().right(),
-                         f->frameGeometry().bottom() - f->geometry().bottom());
     f->move(cadre.topLeft());
     f->resize(cadre.size().shrunkBy(bords));
   };
 
-  const QRect cadreOutils = FormToolBar->frameGeometry();
-  const int iHautOutils = frameGeometry().bottom() + 1;
-  const QRect outils(QPoint(iLargeurEcran - cadreOutils.width(), iHautOutils), cadreOutils.size());
-  FormToolBar->SetVerrouillerPosition(false);
-  FormToolBar->move(outils.topLeft());
-  if (attente) place(attente, QRect(0, outils.top(), outils.left(), outils.height()));
-  const int iHautPlanning = outils.bottom() + 1;
-  place(FormPlanning, QRect(0, iHautPlanning, iLargeurEcran, bureau.bottom() + 1 - iHautPlanning));
+  // The toolbar keeps its size, at the right edge under this window.
+  const QSize tailleOutils = FormToolBar->size().grownBy(BordsFenetre(FormToolBar));
+  const QRect outils(QPoint(bureau.right() + 1 - tailleOutils.width(), frameGeometry().bottom() + 1),
+                     tailleOutils);
+  place(FormToolBar, outils);
+  // The waiting list beside it, as high; the planning below both, down to the bottom.
+  if (FormAttente)
+    place(FormAttente, QRect(QPoint(bureau.left(), outils.top()), QPoint(outils.left() - 1, outils.bottom())));
+  place(FormPlanning, QRect(QPoint(bureau.left(), outils.bottom() + 1), bureau.bottomRight()));
   AppliqueVerrouFenetres();
+  VeilleBords();
+}
+
+void TFormPrincipale::PlaceBande() {
+  const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!ecran) return;
+  const QRect bureau = ecran->availableGeometry();
+  const QMargins bords = BordsFenetre(this);
+  FBordsPlaces.insert(this, bords);
+  move(bureau.topLeft());
+  resize(bureau.width() - bords.left() - bords.right(), HauteurBande);
+  VeilleBords();
+}
+
+void TFormPrincipale::GardeSurBureau(TFormBase* xFenetre) {
+  const QScreen* ecran = xFenetre->screen() ? xFenetre->screen() : QGuiApplication::primaryScreen();
+  const QRect bureau = ecran->availableGeometry();
+  const QMargins bords = BordsConnus(xFenetre);
+  const QRect cadre = xFenetre->frameGeometry();
+  if (bureau.contains(cadre)) return;
+  // A place kept from another screen, or from another window manager: the window comes back
+  // whole onto the work area, smaller if it must.
+  QRect dedans(cadre.topLeft(), cadre.size().boundedTo(bureau.size()));
+  dedans.moveLeft(std::clamp(dedans.left(), bureau.left(), bureau.right() + 1 - dedans.width()));
+  dedans.moveTop(std::clamp(dedans.top(), bureau.top(), bureau.bottom() + 1 - dedans.height()));
+  const bool bVerrou = xFenetre->VerrouillerPosition();
+  xFenetre->SetVerrouillerPosition(false);
+  xFenetre->move(dedans.topLeft());
+  xFenetre->resize(dedans.size().shrunkBy(bords));
+  xFenetre->SetVerrouillerPosition(bVerrou);
+}
+
+void TFormPrincipale::VeilleBords() {
+  if (!FVeilleBords) {
+    FVeilleBords = new QTimer(this);
+    FVeilleBords->setInterval(IntervalleVeilleBordsMs);
+    connect(FVeilleBords, &QTimer::timeout, this, [this] {
+      const bool bDernierTour = --FToursVeilleBords <= 0;
+      if (bDernierTour) FVeilleBords->stop();
+      for (const QWidget* w : FBordsPlaces.keys())
+        if (w == this || (w && w->isVisible() && FormesPlanning().contains(w))) VerifieBords(w);
+      // Only once the frames have settled: a window manager first frames a sizeable window
+      // with a grip along its bottom, and drops it when the position lock fixes the size; a
+      // window moved for the passing frame would end up off its place.
+      if (!bDernierTour) return;
+      for (TFormBase* f : {static_cast<TFormBase*>(FormPlanning), static_cast<TFormBase*>(FormAttente),
+                           static_cast<TFormBase*>(FormToolBar)})
+        if (f && f->isVisible()) GardeSurBureau(f);
+    });
+  }
+  FToursVeilleBords = ToursVeilleBords;
+  FVeilleBords->start();
+}
+
+void TFormPrincipale::VerifieBords(const QWidget* xFenetre) {
+  const QMargins bords = BordsConnus(xFenetre);
+  const auto place = FBordsPlaces.constFind(xFenetre);
+  if (bords.isNull() || place == FBordsPlaces.constEnd() || *place == bords || FReplacementPrevu) return;
+  // Once the event that told about the frame is over.
+  FReplacementPrevu = true;
+  QTimer::singleShot(0, this, [this] {
+    FReplacementPrevu = false;
+    if (isVisible() && BordsConnus(this) != FBordsPlaces.value(this)) PlaceBande();
+    if (FArrangee) DisposeFenetresPlanning();
+  });
+}
+
+void TFormPrincipale::moveEvent(QMoveEvent* e) {
+  QMainWindow::moveEvent(e);
+  VerifieBords(this);
+}
+
+void TFormPrincipale::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  VerifieBords(this);
 }
 
 void TFormPrincipale::AppliqueVerrouFenetres() {
@@ -596,12 +696,8 @@ void TFormPrincipale::showEvent(QShowEvent* e) {
   if (!FEnCreation) return;
   FEnCreation = false;
   // Maximised as a strip: a window system's maximise would not keep the height limit
-  // everywhere, so the width of the screen is taken instead.
-  if (const QScreen* ecran = screen()) {
-    const QRect bureau = ecran->availableGeometry();
-    move(bureau.topLeft());
-    resize(bureau.width(), HauteurBande);
-  }
+  // everywhere, so the width of the work area is taken instead.
+  PlaceBande();
   // Once the window is up and the loop runs: the listener and the planning need both.
   QTimer::singleShot(0, this, &TFormPrincipale::PremierAffichage);
 }

@@ -6,12 +6,16 @@
 // waiting-list and toolbar windows, the reactions to the database events the data module
 // hands over, and the quit sequence. Entries of screens this build does not have are not
 // offered at all.
+#include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 
 #include "base/tcolor.h"
 
 class QAction;
 class QLabel;
+class QTimer;
+class TFormBase;
 class QMenu;
 class QToolBar;
 class TBandeauPrincipal;
@@ -66,6 +70,10 @@ class TFormPrincipale : public QMainWindow {
   void MajPlanningModifie(bool bModifie);
   // Lays the toolbar, the waiting list and the planning out below this window.
   void MnuFenReorganiserClick(TDisposition disposition);
+  // What the window manager adds around a window's client area (title bar, borders). Before
+  // the manager has framed a window, a moment after it is first shown, those of this window
+  // stand in for them.
+  QMargins BordsFenetre(const QWidget* xFenetre) const;
   // The text of the Ctrl-click on the picture: the connection's transactions.
   QString DiagnosticTransactions() const;
 
@@ -79,6 +87,8 @@ class TFormPrincipale : public QMainWindow {
   void closeEvent(QCloseEvent* e) override;
   void customEvent(QEvent* e) override;
   bool eventFilter(QObject* xObjet, QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void CreeActions();
@@ -93,6 +103,19 @@ class TFormPrincipale : public QMainWindow {
   void ActOutilCalculatriceExecute();
   void DesactiveRapports();
   void AppliqueVerrouFenetres();
+  // The strip across the top of the work area, its frame included.
+  void PlaceBande();
+  // The places of the arrangement, from the frames as they are known now.
+  void DisposeFenetresPlanning();
+  // A window whose frame turns out other than the one its place was worked out with (the
+  // window manager frames a window after it is shown) is placed again, with what depends on
+  // it.
+  void VerifieBords(const QWidget* xFenetre);
+  // No event tells when the window manager has framed a window: after each placement the
+  // frames are looked at a while (without a manager they never change, and the look ends).
+  void VeilleBords();
+  // A planning window whose frame reaches beyond the work area is brought back onto it.
+  void GardeSurBureau(TFormBase* xFenetre);
   void PremierAffichage();
   bool QuitterConfirme();
   bool FermeLesAutresFenetres();
@@ -101,6 +124,14 @@ class TFormPrincipale : public QMainWindow {
   bool FEnCreation = true;
   bool FModeVerrouille = false;
   bool FFermetureForcee = false;
+  // The margins each window was placed with, by this window's strip and by the arrangement.
+  QHash<const QWidget*, QMargins> FBordsPlaces;
+  bool FArrangee = false;
+  static constexpr int IntervalleVeilleBordsMs = 100, ToursVeilleBords = 30;
+  QTimer* FVeilleBords = nullptr;
+  int FToursVeilleBords = 0;
+  bool FReplacementPrevu = false;
+  TDisposition FDisposition = dpDeuxLignes;
 };
 
 extern TFormPrincipale* FormPrincipale;

@@ -103,7 +103,7 @@ void TFormAttente::Attente1DblClickOF(TUnOF* xOF) {
 }
 
 bool TFormAttente::CloseQuery() {
-  if (FormPlanning && FormPlanning->isVisible()) return false;
+  if (FormPlanning && FormPlanning->RetientSatellites()) return false;
   return TFormBase::CloseQuery();
 }
 

@@ -215,8 +215,19 @@ void TFormPlanning::BrancherModuleDonnees() {
 
 // ---- Opening, reloading -------------------------------------------------------------------------
 
-void TFormPlanning::OuvrirPlanning() {
+void TFormPlanning::setVisible(bool bVisible) {
+  // Locked before its first showing, so that its size is fixed when the window manager
+  // frames it (see TFormBase::setVisible).
+  if (bVisible) AppliquerVerrouillage();
+  TFormBase::setVisible(bVisible);
+}
+
+void TFormPlanning::AppliquerVerrouillage() {
   SetVerrouillerPosition(LiensPlanning.FenetresVerrouillees && LiensPlanning.FenetresVerrouillees());
+}
+
+void TFormPlanning::OuvrirPlanning() {
+  AppliquerVerrouillage();
   TimerRaffraichissement->stop();
   AppliquerReglagesInit();
   if (LitBooleen(QString(), QStringLiteral("PremierDemarrage"), true) || y() == 0) {
@@ -410,8 +421,11 @@ bool TFormPlanning::CloseQuery() {
     SetFermetureEnCours(false);
     return false;
   }
+  // Closed, not only hidden with this window: a closing window keeps its place.
+  FFermeSatellites = true;
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
     if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
+  FFermeSatellites = false;
   return true;
 }
 

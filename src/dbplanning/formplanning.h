@@ -97,6 +97,9 @@ class TFormPlanning : public TFormBase {
   void PlanningModifieAilleurs();
   // Whether the last close request was granted.
   bool PeutFermer() const { return FPeutFermer; }
+  // The waiting list and the toolbar may not close while the planning shows, except when
+  // the planning closes them with itself (they then keep their places for the next start).
+  bool RetientSatellites() const { return isVisible() && !FFermeSatellites; }
   // The data module's questions about the plan (reload on a save made elsewhere, unsaved
   // changes here) answered by the planning window, whether it exists yet or not.
   static void BrancherModuleDonnees();
@@ -133,6 +136,9 @@ class TFormPlanning : public TFormBase {
   // ---- Handlers (the waiting list's double click uses DBPlanning1ClickOF) ------------------
   void DBPlanning1ClickOF(TPlanning* Sender, TUnOF* xOF);
 
+ public:
+  void setVisible(bool bVisible) override;
+
  protected:
   bool CloseQuery() override;
   void closeEvent(QCloseEvent* e) override;
@@ -144,6 +150,8 @@ class TFormPlanning : public TFormBase {
   void CreerComposants();
   void CreerMenu();
   void AppliquerReglagesInit();
+  // "Verrouiller les fenêtres du planning", as the main window says it.
+  void AppliquerVerrouillage();
   void TimerRaffraichissementTimer();
   void DBPlanning1ClickDroit(TPlanning* Sender, int X, int Y, int iSurLigne, TUnOF* xSurOF);
   void MnuClickDroitPopup();
@@ -167,6 +175,7 @@ class TFormPlanning : public TFormBase {
   bool FOFClickDroit = false;
   bool FRenvoiMolette = false;
   bool FPeutFermer = false;
+  bool FFermeSatellites = false;
 };
 
 // The application's planning window (created on first display, kept afterwards).

@@ -665,7 +665,7 @@ void TFormToolBar::LibererDroit() {
 // ---- Window events ----------------------------------------------------------------------------
 
 bool TFormToolBar::CloseQuery() {
-  if (FormPlanning && FormPlanning->isVisible()) return false;
+  if (FormPlanning && FormPlanning->RetientSatellites()) return false;
   return TFormBase::CloseQuery();
 }
 

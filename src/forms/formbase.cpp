@@ -61,7 +61,7 @@ void TFormBase::TermineCreation() {
 bool TFormBase::EstRedimensionnable() const {
   // The position lock fixes the size only for as long as it holds: the form's own limits,
   // kept aside by the lock, say whether it is a sizeable form whose size is worth keeping.
-  if (FVerrouPose) return FMinAvantVerrou != FMaxAvantVerrou;
+  if (FTailleFigee) return FMinAvantVerrou != FMaxAvantVerrou;
   return minimumSize() != maximumSize();
 }
 
@@ -98,6 +98,9 @@ void TFormBase::SauveEmplacement() {
 
 void TFormBase::setVisible(bool bVisible) {
   if (bVisible && !FCreationTerminee) TermineCreation();
+  // The lock fixes the size before the window system first sees the window: a window manager
+  // decides on a first showing whether the frame gets a resize grip, and keeps it.
+  if (bVisible && FVerrouillerPosition && !isVisible()) FigeTaille();
   QWidget::setVisible(bVisible);
 }
 
@@ -163,20 +166,28 @@ void TFormBase::SetVerrouillerPosition(bool b) {
   FVerrouillerPosition = b;
   if (b) {
     if (!FPasEncoreAffichee) AppliqueVerrou();
-  } else if (FVerrouPose) {
+  } else if (FTailleFigee) {
     FVerrouPose = false;
+    FTailleFigee = false;
     setMinimumSize(FMinAvantVerrou);
     setMaximumSize(FMaxAvantVerrou);
   }
 }
 
-void TFormBase::AppliqueVerrou() {
-  if (FVerrouPose) return;
-  FVerrouPose = true;
-  FPositionVerrouillee = pos();
+void TFormBase::FigeTaille() {
+  if (FTailleFigee) return;
+  FTailleFigee = true;
   FMinAvantVerrou = minimumSize();
   FMaxAvantVerrou = maximumSize();
   setFixedSize(size());
+}
+
+void TFormBase::AppliqueVerrou() {
+  if (FVerrouPose) return;
+  FigeTaille();
+  FVerrouPose = true;
+  // Taken once shown: before, the window system has not said where the frame goes.
+  FPositionVerrouillee = pos();
 }
 
 void TFormBase::moveEvent(QMoveEvent* e) {

@@ -104,6 +104,8 @@ class TFormBase : public QWidget {
   void FermeJeuxOuverts();
   void Traduit();
   void AppliqueVerrou();
+  // The size part of the lock, which may come before the first showing.
+  void FigeTaille();
   void Libere();
 
   bool FVerrouillerPosition = false;
@@ -117,6 +119,7 @@ class TFormBase : public QWidget {
 
   // The lock: where the form stays, and the size limits it had before.
   bool FVerrouPose = false;
+  bool FTailleFigee = false;
   QPoint FPositionVerrouillee;
   QSize FMinAvantVerrou, FMaxAvantVerrou;
 

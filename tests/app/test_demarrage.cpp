@@ -1,6 +1,10 @@
 // The start-up as a whole: the order of its steps, the gauge from one start-up to the next,
 // the switches, and the ends without a connection or on an error, with no window left.
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLocalSocket>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTest>
 
 #include "app/demarrage.h"
@@ -12,6 +16,7 @@
 #include "appli.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
+#include "base/widgets/messagesdialogue.h"
 #include "controls/majauge.h"
 
 namespace {
@@ -119,6 +124,37 @@ TEST_F(Demarrage, ErreurPendantLaCreationDesFenetres) {
   EXPECT_EQ(d->Executer(), csErreurProgramme);
   EXPECT_EQ(reponses.Textes(TReponseurScripte::TGenre::Erreur),
             QStringList{QStringLiteral("Echec : erreur dans le programme avec le message :\n\rboum")});
+  EXPECT_EQ(FenetresRestantes(), QStringList());
+}
+
+// The database held elsewhere: the module's error box shows while the splash, kept above
+// every window, is still up. The box comes above it and takes the mouse.
+TEST_F(Demarrage, ErreurDeConnexionAuDessusDeLEcranDAttente) {
+  TServiceMessagesDialogue dialogues;
+  IServiceMessages* precedent = InstallerServiceMessages(&dialogues);
+  auto d = Prepare({}, false);
+  d->CreeModuleDonnees = [](IEcranDemarrage*) {
+    MsgErreur(QStringLiteral("Base utilisée par un autre programme"));
+    return false;
+  };
+  bool bBoiteVue = false, bBoiteAuPremierPlan = false, bSplashAffiche = false;
+  QTimer minuterie;
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!boite || !boite->isVisible()) return;
+    minuterie.stop();
+    bBoiteVue = true;
+    bBoiteAuPremierPlan = boite->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    bSplashAffiche = FormPatienter && FormPatienter->isVisible() &&
+                     FormPatienter->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    QTest::mouseClick(boite->buttons().value(0), Qt::LeftButton);
+  });
+  minuterie.start(10);
+  EXPECT_EQ(d->Executer(), csEchecConnexion);
+  InstallerServiceMessages(precedent);
+  ASSERT_TRUE(bBoiteVue);
+  EXPECT_TRUE(bSplashAffiche);
+  EXPECT_TRUE(bBoiteAuPremierPlan);
   EXPECT_EQ(FenetresRestantes(), QStringList());
 }
 

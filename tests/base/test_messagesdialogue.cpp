@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "base/widgets/messagesdialogue.h"
 
@@ -22,6 +23,7 @@ QApplication& Appli() {
 
 struct TBoiteLue {
   QString Texte;
+  bool bAuPremierPlan = false;  // kept above the other windows by the window system
   QStringList Boutons;
   QString Defaut;  // the button Enter presses
 };
@@ -36,6 +38,7 @@ void LitEtRepond(TBoiteLue& lue, const QString& chBouton) {
       minuterie->stop();
       minuterie->deleteLater();
       lue.Texte = boite->text();
+      lue.bAuPremierPlan = boite->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       if (QAbstractButton* d = boite->defaultButton()) lue.Defaut = d->text();
       for (QAbstractButton* b : boite->buttons()) {
         lue.Boutons << b->text();
@@ -67,6 +70,38 @@ TEST(MessagesDialogue, ConfirmationEnFrancaisNonParDefaut) {
   EXPECT_EQ(lue.Defaut, QStringLiteral("&Non"));
   LitEtRepond(lue, QStringLiteral("&Non"));
   EXPECT_FALSE(service.Confirmation(QStringLiteral("Etes-vous sûr ?")));
+}
+
+// A window that stays on top (the splash during the start-up) would hide a box opened under
+// it, out of reach of the mouse: every kind of box then stays on top as well. Without such a
+// window, boxes are ordinary windows.
+TEST(MessagesDialogue, BoiteAuDessusDUneFenetreAuPremierPlan) {
+  Appli();
+  TServiceMessagesDialogue service;
+  struct Cas {
+    const char* Nom;
+    std::function<void()> Affiche;
+    QString Bouton;
+  } cas[] = {
+      {"Attention", [&] { service.Attention(QStringLiteral("Attention")); }, QStringLiteral("OK")},
+      {"Erreur", [&] { service.Erreur(QStringLiteral("Base inaccessible")); }, QStringLiteral("OK")},
+      {"Confirmation", [&] { service.Confirmation(QStringLiteral("Réessayer ?")); }, QStringLiteral("&Non")},
+  };
+  for (const bool bFenetreAuPremierPlan : {true, false}) {
+    QWidget ecranAttente(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    if (bFenetreAuPremierPlan) {
+      ecranAttente.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&ecranAttente));
+    }
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(std::string(c.Nom) + (bFenetreAuPremierPlan ? " over the splash" : " alone"));
+      TBoiteLue lue;
+      LitEtRepond(lue, c.Bouton);
+      c.Affiche();
+      EXPECT_FALSE(lue.Texte.isEmpty());
+      EXPECT_EQ(lue.bAuPremierPlan, bFenetreAuPremierPlan);
+    }
+  }
 }
 
 }  // namespace

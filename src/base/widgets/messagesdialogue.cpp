@@ -4,21 +4,44 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace {
+
+// A window the window system keeps above the others (the splash during the start-up).
+bool FenetreAuPremierPlanAffichee() {
+  for (const QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return true;
+  return false;
+}
+
+// Every box is made here. A box opened while a window stays on top would open under it,
+// out of reach of the mouse: it stays on top too, and opens last, above that window.
+int AfficheBoite(QMessageBox::Icon icone, const QString& chTitre, const QString& chTexte,
+                 QMessageBox::StandardButtons boutons = QMessageBox::Ok,
+                 QMessageBox::StandardButton defaut = QMessageBox::NoButton) {
+  // A splash closes by itself, and would take its child box with it.
+  QWidget* proprietaire = QApplication::activeWindow();
+  if (proprietaire && proprietaire->windowType() == Qt::SplashScreen) proprietaire = nullptr;
+  QMessageBox box(icone, chTitre, LignesAffichees(chTexte), boutons, proprietaire);
+  if (QAbstractButton* oui = box.button(QMessageBox::Yes)) oui->setText(QStringLiteral("&Oui"));
+  if (QAbstractButton* non = box.button(QMessageBox::No)) non->setText(QStringLiteral("&Non"));
+  if (defaut != QMessageBox::NoButton) box.setDefaultButton(defaut);
+  if (FenetreAuPremierPlanAffichee()) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  return box.exec();
+}
+
+}  // namespace
+
 void TServiceMessagesDialogue::Attention(const QString& chTexte) {
-  QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Attention"), LignesAffichees(chTexte));
+  AfficheBoite(QMessageBox::Warning, QStringLiteral("Attention"), chTexte);
 }
 
 void TServiceMessagesDialogue::Erreur(const QString& chTexte) {
-  QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Erreur"), LignesAffichees(chTexte));
+  AfficheBoite(QMessageBox::Critical, QStringLiteral("Erreur"), chTexte);
 }
 
 bool TServiceMessagesDialogue::Confirmation(const QString& chTexte) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), LignesAffichees(chTexte),
-                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
-  box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
-  box.setDefaultButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return AfficheBoite(QMessageBox::Question, QStringLiteral("Confirmation"), chTexte,
+                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 void TServiceMessagesDialogue::Bip() { QApplication::beep(); }
