@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "base/messages.h"
+#include "controls/dateheure.h"
 #include "controls/pagectrlplus.h"
 #include "data/dm5.h"
 #include "data/outilsjeux.h"
@@ -360,6 +361,8 @@ QLineEdit* TFormGestion::ZoneHeure(const char* chNom, const QString& chBulle) {
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
   e->setToolTip(chBulle);
+  // Its whole text, seconds included, whatever the layout gives the other boxes.
+  e->setMinimumWidth(LargeurPourTexte(e, ModeleDateLePlusLarge(e->fontMetrics(), QStringLiteral("dd/mm/yyyy hh:nn:ss"))));
   return e;
 }
 
