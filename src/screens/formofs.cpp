@@ -211,6 +211,8 @@ void TFormOFs::CreePageModification() {
   g->addWidget(EditDebutProd, ligne, 1);
   etiquette(QStringLiteral("Fin production :"), ligne, 2);
   g->addWidget(EditFinProd, ligne++, 3);
+  LabelHeuresNonEnregistrees = RemarqueHeures("LabelHeuresNonEnregistrees");
+  g->addWidget(LabelHeuresNonEnregistrees, ligne++, 0, 1, 4);
   g->setRowStretch(ligne, 1);
 
   setTabOrder(EditOF, CBEtat);
@@ -323,21 +325,23 @@ void TFormOFs::OuvreJeux() {
 void TFormOFs::SurActivation() { AffichageHeuresOF(); }
 
 void TFormOFs::AffichageHeuresOF() {
-  THeuresPlanning h;
+  THeuresPlanning enBase;
   const bool bLigne = DOF->Active() && !DOF->IsEmpty();
   const int iCle = bLigne ? DOF->FieldByName(QStringLiteral("C_OF")).AsInteger() : 0;
-  // The planning hidden, a planned order shows the times stored in its row (an empty one
-  // reads as 0, shown as nothing).
-  if (!HeuresSurPlanning(iCle, h) && bLigne && EtatCourant() > EtatNonPlanifie) {
-    h.Debut = DOF->FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
-    h.DebutProduction = DOF->FieldByName(QStringLiteral("DHD_PROD")).AsDateTime();
-    h.FinProduction = DOF->FieldByName(QStringLiteral("DHF_PROD")).AsDateTime();
-    h.Fin = DOF->FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
+  // A planned order's row stores its times (an empty one reads as 0, shown as nothing).
+  if (bLigne && EtatCourant() > EtatNonPlanifie) {
+    enBase.Debut = DOF->FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
+    enBase.DebutProduction = DOF->FieldByName(QStringLiteral("DHD_PROD")).AsDateTime();
+    enBase.FinProduction = DOF->FieldByName(QStringLiteral("DHF_PROD")).AsDateTime();
+    enBase.Fin = DOF->FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
   }
+  bool bNonEnregistrees = false;
+  const THeuresPlanning h = HeuresAffichees(iCle, enBase, bNonEnregistrees);
   EditDebutOF->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
   EditDebutProd->setText(DateHeure::FormatDateHeureSecondes(h.DebutProduction));
   EditFinProd->setText(DateHeure::FormatDateHeureSecondes(h.FinProduction));
   EditFinOF->setText(DateHeure::FormatDateHeureSecondes(h.Fin));
+  LabelHeuresNonEnregistrees->setVisible(bNonEnregistrees);
 }
 
 void TFormOFs::BtnArticleClick() {

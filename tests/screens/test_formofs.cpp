@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
@@ -276,9 +277,25 @@ TEST_F(FormOFsTest, AffichageHeuresOF) {
   EXPECT_EQ(f.EditDebutProd->text(), "01/04/2026 08:00:00");
   EXPECT_EQ(f.EditFinProd->text(), "");
   EXPECT_EQ(f.EditFinOF->text(), "01/04/2026 10:15:00");
+  EXPECT_TRUE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));  // the chart's, not stored
+  // Not on the chart (finished, or not loaded by the planning): its stored times, as the
+  // list shows them.
   AllerSur(f, 1);
-  EXPECT_TRUE(f.EditDebutOF->text().isEmpty());
-  EXPECT_TRUE(f.EditFinOF->text().isEmpty());
+  EXPECT_EQ(f.EditDebutOF->text(), "02/03/2026 08:00:00");
+  EXPECT_EQ(f.EditFinOF->text(), "02/03/2026 12:00:00");
+  EXPECT_FALSE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));
+  // On the chart at its stored times: nothing to say.
+  LiensEcrans().HeuresPlanning = [](int iCle, THeuresPlanning& h) {
+    h.Debut = DateHeure::EncodeDateHeure(2026, 3, 2, 8, 0);
+    h.DebutProduction = DateHeure::EncodeDateHeure(2026, 3, 2, 9, 0);
+    h.FinProduction = DateHeure::EncodeDateHeure(2026, 3, 2, 11, 0);
+    h.Fin = DateHeure::EncodeDateHeure(2026, 3, 2, 12, 0);
+    return iCle == 1;
+  };
+  AllerSur(f, 2);
+  AllerSur(f, 1);
+  EXPECT_EQ(f.EditDebutOF->text(), "02/03/2026 08:00:00");
+  EXPECT_FALSE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));
 }
 
 // With the planning visible, a saved or deleted order is reloaded on the chart at once.
