@@ -1,6 +1,8 @@
 #include "controls/dateheure.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QTime>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -250,8 +252,25 @@ void TPopupDateHeure::hideEvent(QHideEvent* e) {
 
 // ---------------------------------------------------------------- box
 
+int LargeurPourTexte(const QLineEdit* xZone, const QString& chTexte) {
+  // The box's own hint is made for 17 "x": the same frame and margins, another text. It
+  // scrolls its text as soon as the text and the cursor's room (2 pixels) do not fit.
+  const QFontMetrics fm = xZone->fontMetrics();
+  return xZone->QLineEdit::sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x')) +
+         fm.horizontalAdvance(chTexte) + 2;
+}
+
+QString ModeleDateLePlusLarge(const QFontMetrics& fm, const QString& chFormat) {
+  QChar large = QLatin1Char('0');
+  for (char c = '1'; c <= '9'; ++c)
+    if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(large)) large = QLatin1Char(c);
+  QString ch = chFormat;
+  for (QChar& c : ch)
+    if (QStringLiteral("dmyhns").contains(c.toLower())) c = large;
+  return ch;
+}
+
 TComboDateHeure::TComboDateHeure(QWidget* xParent) : QLineEdit(xParent) {
-  setReadOnly(true);
   FBouton = new QToolButton(this);
   FBouton->setArrowType(Qt::DownArrow);
   FBouton->setAutoRepeat(false);
@@ -263,14 +282,80 @@ TComboDateHeure::TComboDateHeure(QWidget* xParent) : QLineEdit(xParent) {
   FPopup->OnValide = [this](TDateTime dt) { Valide(dt); };
   FPopup->OnAnnule = [this] { Annule(); };
   connect(FBouton, &QToolButton::clicked, this, [this] { ClicBouton(); });
+  // Enter is followed by the loss of focus the message box brings: one reading is enough.
+  connect(this, &QLineEdit::editingFinished, this, [this] { TexteSaisi(); });
   FDateHeure = -1;
   SetDateHeure(DateHeure::Maintenant());
 }
 
+QString TComboDateHeure::TexteAffiche(TDateTime dt) const {
+  return dt > 0 ? DateHeure::FormatDateHeure(dt) : TexteRessource("(non défini)");
+}
+
 void TComboDateHeure::SetDateHeure(TDateTime dt) {
-  if (dt == FDateHeure) return;
+  if (dt == FDateHeure && text() == TexteAffiche(dt)) return;
   FDateHeure = dt;
-  setText(dt > 0 ? DateHeure::FormatDateHeure(dt) : TexteRessource("(non défini)"));
+  setText(TexteAffiche(dt));
+  // The start of the text shows when it is wider than the box.
+  setCursorPosition(0);
+}
+
+bool TComboDateHeure::LitTexte(const QString& chTexte, TDateTime& dt) {
+  const QString ch = chTexte.simplified();
+  if (ch.isEmpty() || ch == TexteRessource("(non défini)")) {
+    dt = 0;
+    return true;
+  }
+  const QStringList parties = ch.split(QLatin1Char(' '));
+  if (parties.size() > 2) return false;
+  const QDate jour = QDate::fromString(parties[0], QStringLiteral("d/M/yyyy"));
+  if (!jour.isValid()) return false;
+  QTime heure(0, 0);
+  if (parties.size() == 2) {
+    heure = QTime::fromString(parties[1], QStringLiteral("H:mm"));
+    if (!heure.isValid()) heure = QTime::fromString(parties[1], QStringLiteral("H:mm:ss"));
+    if (!heure.isValid()) return false;
+  }
+  dt = DateHeure::DepuisQDateTime(QDateTime(jour, heure));
+  return dt > 0;
+}
+
+void TComboDateHeure::TexteSaisi() {
+  if (FLectureSaisie || text() == TexteAffiche(FDateHeure)) return;
+  FLectureSaisie = true;
+  TDateTime dt = 0;
+  if (LitTexte(text(), dt)) {
+    // As a date chosen in the pop-up: the box is being modified, then takes the value.
+    if (DebutSaisie()) Valide(dt);
+    else setText(TexteAffiche(FDateHeure));
+  } else {
+    const QString chTexte = text();
+    setText(TexteAffiche(FDateHeure));
+    const QString chZone = !FLibelle.isEmpty() ? FLibelle : !accessibleName().isEmpty() ? accessibleName() : objectName();
+    MsgAttention(chZone + QStringLiteral(" : \"") + chTexte +
+                 QStringLiteral("\" n'est pas une date valide (jj/mm/aaaa ou jj/mm/aaaa hh:mm)."));
+    setFocus();
+    selectAll();
+  }
+  FLectureSaisie = false;
+}
+
+bool TComboDateHeure::DebutSaisie() {
+  if (OnModif) OnModif(this);
+  return true;
+}
+
+int TComboDateHeure::LargeurVoulue() const {
+  const QFontMetrics fm = fontMetrics();
+  const QString chDate = ModeleDateLePlusLarge(fm, QString::fromLatin1(FormatAffiche));
+  const QString chVide = TexteRessource("(non défini)");
+  return LargeurPourTexte(this, fm.horizontalAdvance(chDate) >= fm.horizontalAdvance(chVide) ? chDate : chVide);
+}
+
+QSize TComboDateHeure::sizeHint() const { return {LargeurVoulue(), QLineEdit::sizeHint().height()}; }
+
+QSize TComboDateHeure::minimumSizeHint() const {
+  return {LargeurVoulue(), QLineEdit::minimumSizeHint().height()};
 }
 
 void TComboDateHeure::resizeEvent(QResizeEvent* e) {
@@ -305,7 +390,7 @@ void TComboDateHeure::ClicBouton() {
 
 void TComboDateHeure::Valide(TDateTime dt) {
   SetDateHeure(dt);
-  setFocus();
+  if (!hasFocus()) setFocus();
   if (OnModif) OnModif(this);
 }
 

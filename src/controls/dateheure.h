@@ -98,14 +98,39 @@ class TPopupDateHeure : public QFrame {
   bool FFerme = false;
 };
 
+// The width a line edit needs to show chTexte whole, in its font, with its frame, its
+// margins and the room its cursor takes.
+int LargeurPourTexte(const QLineEdit* xZone, const QString& chTexte);
+// A text of the date format chFormat ("dd/mm/yyyy hh:nn") as wide as any date written with
+// it can be in these metrics: each pattern letter stands for the widest digit.
+QString ModeleDateLePlusLarge(const QFontMetrics& fm, const QString& chFormat);
+
+// The date-and-time box: shows its value as "dd/mm/yyyy hh:nn" ("(non défini)" for 0), opens
+// the pop-up from its button, and takes a date typed in it ("24/12/2026", "24/12/2026 8:30")
+// when Enter is pressed or the focus leaves it. A text that is no date is refused with a
+// message naming the box (Libelle), and the box shows its value again.
 class TComboDateHeure : public QLineEdit {
   Q_OBJECT
  public:
+  // What a box shows of its value.
+  static constexpr const char* FormatAffiche = "dd/mm/yyyy hh:nn";
+
   explicit TComboDateHeure(QWidget* xParent = nullptr);
 
   // 0 means undefined.
   TDateTime DateHeure() const { return FDateHeure; }
   void SetDateHeure(TDateTime dt);
+
+  // The name the refusal of a typed text gives the box (its label, "Date limite").
+  const QString& Libelle() const { return FLibelle; }
+  void SetLibelle(const QString& ch) { FLibelle = ch; }
+  // Reads a typed date, with or without its time ("" and "(non défini)" give 0); false when
+  // the text is no date.
+  static bool LitTexte(const QString& chTexte, TDateTime& dt);
+
+  // Wide enough for its widest text and its button.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   TPopupDateHeure* Popup() const { return FPopup; }
   QToolButton* BoutonDeroulant() const { return FBouton; }
@@ -120,13 +145,22 @@ class TComboDateHeure : public QLineEdit {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // A typed date is about to be taken: as the pop-up's opening does, OnModif is raised so
+  // that the owner may start its modification. False refuses the typed date.
+  virtual bool DebutSaisie();
 
  private:
   void ClicBouton();
   void Valide(TDateTime dt);
   void Annule();
+  // The typed text, once Enter is pressed or the focus leaves the box.
+  void TexteSaisi();
+  QString TexteAffiche(TDateTime dt) const;
+  int LargeurVoulue() const;
 
   TDateTime FDateHeure;
+  QString FLibelle;
+  bool FLectureSaisie = false;
   TPopupDateHeure* FPopup;
   QToolButton* FBouton;
 };

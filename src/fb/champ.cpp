@@ -171,6 +171,8 @@ QString TChamp::TexteValeur(const QVariant& v, bool bAffichage) const {
   return s;
 }
 
+QString TChamp::TexteLigne(int r, bool bAffichage) const { return FJeu->TexteLigne(r, FIndex, bAffichage); }
+
 QString TChamp::DisplayText() const { return TexteValeur(Value(), true); }
 QString TChamp::Text() const { return TexteValeur(Value(), false); }
 

@@ -82,10 +82,15 @@ class TChamp {
   TTypeValeur TypeValeur() const;
   void AssignerA(TParametre& p) const { p.FixerSortie(TypeValeur(), Value()); }
 
-  // Formats a value with this field's display format (used by the item model too).
-  QString TexteValeur(const QVariant& v, bool bAffichage) const;
+  // The text of row r (0-based, among the fetched rows) as shown or edited: what a grid or
+  // a lookup list writes on that row.
+  QString TexteLigne(int r, bool bAffichage) const;
 
  private:
+  // Formats a value of the row the fields read with this field's display format and
+  // display handler.
+  QString TexteValeur(const QVariant& v, bool bAffichage) const;
+
   friend class TJeuDonnees;
   TJeuDonnees* FJeu;
   int FIndex;

@@ -460,6 +460,7 @@ QStringList TJeuDonnees::FieldNames() const {
 }
 
 const TJeuDonnees::TLigne* TJeuDonnees::LigneActive() const {
+  if (FLigneLue >= 0) return FLigneLue == FCourant && EnEdition() ? &FTampon : &FLignes[size_t(FLigneLue)];
   if (EnEdition()) return &FTampon;
   if (FCourant < 0 || FCourant >= static_cast<int>(FLignes.size())) return nullptr;
   return &FLignes[FCourant];
@@ -498,6 +499,19 @@ QVariant TJeuDonnees::ValeurLigne(int r, int iChamp) const {
   if (r < 0 || r >= static_cast<int>(FLignes.size())) return {};
   if (r == FCourant && EnEdition()) return ValeurTampon(FTampon, iChamp);
   return ValeurTampon(FLignes[r], iChamp);
+}
+
+QString TJeuDonnees::TexteLigne(int r, int iChamp, bool bAffichage) const {
+  if (r < 0 || r >= static_cast<int>(FLignes.size())) return {};
+  const TChamp& f = Fields(iChamp);
+  // Nested calls (a handler asking another row) give the outer row back afterwards.
+  struct TLecture {
+    int& ligne;
+    const int avant;
+    ~TLecture() { ligne = avant; }
+  } lecture{FLigneLue, FLigneLue};
+  FLigneLue = r;
+  return f.TexteValeur(ValeurLigne(r, iChamp), bAffichage);
 }
 
 void TJeuDonnees::EcrireChamp(int i, const QVariant& v) {

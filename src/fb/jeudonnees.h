@@ -141,6 +141,10 @@ class TJeuDonnees : public QObject, public TClientConnexion, public TTransaction
   // Values for the item model: row r (0-based) of the fetched rows, the row being edited
   // when r is the current row.
   QVariant ValeurLigne(int r, int iChamp) const;
+  // The text of field iChamp on row r, shown (bAffichage) or edited. While it is made, the
+  // fields read row r, as a grid's row is drawn: a display handler that reads its field (or
+  // another field of the row) gets that row's values, not the current row's.
+  QString TexteLigne(int r, int iChamp, bool bAffichage) const;
   // Fetches up to n more rows; returns how many came.
   int FetchMore(int n);
 
@@ -225,6 +229,8 @@ class TJeuDonnees : public QObject, public TClientConnexion, public TTransaction
   std::vector<TLigne> FLignes;
   TLigne FTampon, FAncien;
   int FCourant = -1;
+  // The row the fields read while TexteLigne runs (-1: the current row).
+  mutable int FLigneLue = -1;
   bool FEof = true, FBof = true, FToutLu = true, FModifie = false;
   TEtatJeu FEtat = TEtatJeu::dsInactive;
   TEtatJeu FEtatDesactive = TEtatJeu::dsInactive;

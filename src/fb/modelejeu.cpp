@@ -91,8 +91,8 @@ QVariant TModeleJeu::data(const QModelIndex& index, int role) const {
   if (!f || index.row() >= FLignes) return {};
   const QVariant v = FJeu->ValeurLigne(index.row(), f->Index());
   switch (role) {
-    case Qt::DisplayRole: return f->TexteValeur(v, true);
-    case Qt::EditRole: return f->TexteValeur(v, false);
+    case Qt::DisplayRole: return f->TexteLigne(index.row(), true);
+    case Qt::EditRole: return f->TexteLigne(index.row(), false);
     case RoleValeur: return v;
     case Qt::TextAlignmentRole:
       return f->EstNumerique() ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant(int(Qt::AlignLeft | Qt::AlignVCenter));

@@ -220,6 +220,14 @@ TDBGridPlus::TDBGridPlus(QWidget* xParent)
   connect(FEntete, &QHeaderView::sectionClicked, this, &TDBGridPlus::ClicTitre);
   // The sort column is held by its identifier: it follows its column when columns move.
   connect(FEntete, &QHeaderView::sectionMoved, this, &TDBGridPlus::RecolorieColonnes);
+  // A width the user gave with the mouse is his: the grid no longer fits that column.
+  connect(FEntete, &QHeaderView::sectionResized, this, [this](int iLogique) {
+    if (!FAjustement && (QApplication::mouseButtons() & Qt::LeftButton)) FColonnesUtilisateur.insert(iLogique);
+  });
+  // Rows fetched further down may hold wider values.
+  connect(FModele, &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!FSynchro) AjusteColonnesAuto();
+  });
   FMinuterie->setSingleShot(true);
   FMinuterie->setInterval(DelaiRechercheMs);
   connect(FMinuterie, &QTimer::timeout, this, &TDBGridPlus::Rechercher);
@@ -255,16 +263,32 @@ void TDBGridPlus::JeuRouvert() {
   AjusteColonnesAuto();
 }
 
-void TDBGridPlus::AjusteColonnesAuto() {
-  if (FColonnesAuto.isEmpty() || FModele->rowCount() == 0) return;
+int TDBGridPlus::LargeurContenu(int iLogique) const {
   // The sort arrow and the title's margins.
   const int iMargeTitre = 28;
-  for (int id : std::as_const(FColonnesAuto)) {
-    const int iTitre = FEntete->fontMetrics().horizontalAdvance(
-                           FModele->headerData(id, Qt::Horizontal).toString()) + iMargeTitre;
-    FEntete->resizeSection(id, qMin(LargeurAutoMaxi, qMax(iTitre, sizeHintForColumn(id))));
+  const int iTitre = FEntete->fontMetrics().horizontalAdvance(
+                         FModele->headerData(iLogique, Qt::Horizontal).toString()) + iMargeTitre;
+  return qMax(iTitre, sizeHintForColumn(iLogique));
+}
+
+void TDBGridPlus::AjusteColonnesAuto() {
+  if (FModele->rowCount() == 0) return;
+  FAjustement = true;
+  const int iMaxi = qMax(LargeurAutoMaxi, viewport()->width());
+  for (int id = 0; id < NbColonnes(); ++id) {
+    if (FEntete->isSectionHidden(id) || FColonnesUtilisateur.contains(id)) continue;
+    const int iContenu = LargeurContenu(id);
+    if (FColonnesAuto.contains(id)) FEntete->resizeSection(id, qMin(LargeurAutoMaxi, iContenu));
+    else if (FEntete->sectionSize(id) < iContenu) FEntete->resizeSection(id, qMin(iMaxi, iContenu));
   }
   FColonnesAuto.clear();
+  FAjustement = false;
+}
+
+void TDBGridPlus::showEvent(QShowEvent* e) {
+  QTableView::showEvent(e);
+  // The widths of the texts are those of the font the grid shows them in.
+  AjusteColonnesAuto();
 }
 
 TJeuDonnees* TDBGridPlus::DataSet() const { return FSource ? FSource->DataSet() : nullptr; }
@@ -354,7 +378,9 @@ void TDBGridPlus::SetLargeurColonne(int iColonne, int iLargeur) {
   const int l = Logique(iColonne);
   if (l < 0) return;
   FColonnesAuto.remove(l);
+  FAjustement = true;
   FEntete->resizeSection(l, qMax(0, iLargeur));
+  FAjustement = false;
 }
 
 TColor TDBGridPlus::CouleurColonne(int iColonne) const {

@@ -104,6 +104,7 @@ class TDBGridPlus : public QTableView {
   void wheelEvent(QWheelEvent* e) override;
   void keyboardSearch(const QString&) override {}
   void currentChanged(const QModelIndex& courant, const QModelIndex& precedent) override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   friend class TModeleGrille;
@@ -116,8 +117,11 @@ class TDBGridPlus : public QTableView {
   void JeuRouvert();
   void ColonnesParDefaut();
   // Columns added without a width and never given one take, the first time rows show, the
-  // width of their title and of the widest value shown (up to LargeurAutoMaxi).
+  // width of their title and of the widest value shown (up to LargeurAutoMaxi). Every other
+  // column grows, when rows come, to show its title and its values whole (up to the wider
+  // of LargeurAutoMaxi and the grid's width), unless the user has sized it himself.
   void AjusteColonnesAuto();
+  int LargeurContenu(int iLogique) const;
   void Rechercher();
   void ReprendReglages();
   void ToujoursMontrerSelection(bool b);
@@ -136,6 +140,8 @@ class TDBGridPlus : public QTableView {
   bool FSynchro = false;
   QTimer* FMinuterie;
   QSet<int> FColonnesAuto;  // identifiers
+  QSet<int> FColonnesUtilisateur;  // identifiers of the columns the user sized with the mouse
+  bool FAjustement = false;        // the grid is sizing its columns itself
   QString FTexteRecherche;
   qint64 FDerniereTouche = -PauseNouveauMotMs - 1;
   QElapsedTimer FDepart;

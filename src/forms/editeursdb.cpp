@@ -37,6 +37,13 @@ void TDBDateHeure::Afficher() {
   TChamp* f = FLien->Field();
   SetDateHeure(f && !f->IsNull() ? f->AsDateTime() : 0);
   BoutonDeroulant()->setEnabled(FLien->CanModify());
+  setReadOnly(!FLien->CanModify());
+}
+
+bool TDBDateHeure::DebutSaisie() {
+  if (FLien->Edit()) return true;
+  Afficher();
+  return false;
 }
 
 void TDBDateHeure::Choisie() {

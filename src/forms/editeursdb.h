@@ -19,7 +19,8 @@ class TDBEditEntier : public TDBEdit {
 };
 
 // The date/time box over a date field: shows the field (empty for null), and a date chosen
-// in its pop-up starts the edit and goes into the field at once. OnModif is its own.
+// in its pop-up or typed in it starts the edit and goes into the field at once. OnModif is
+// its own.
 class TDBDateHeure : public TComboDateHeure {
   Q_OBJECT
  public:
@@ -30,6 +31,10 @@ class TDBDateHeure : public TComboDateHeure {
   const QString& DataField() const { return FLien->DataField(); }
   void SetDataField(const QString& chNom) { FLien->SetDataField(chNom); }
   TChamp* Field() const { return FLien->Field(); }
+
+ protected:
+  // A typed date starts the edit of the row; refused, the box shows the field again.
+  bool DebutSaisie() override;
 
  private:
   void Afficher();

@@ -33,6 +33,11 @@ QString FormatQt() {
   return ch.replace(QLatin1String("nn"), QLatin1String("mm"));
 }
 
+// A row's day in week order, Monday first: C_JOUR counts from 1 on Sunday to 7 on Saturday,
+// so Sunday comes last; a code beyond the week (a bridge, an inventory day) after Sunday.
+const QString RangDansLaSemaine =
+    QStringLiteral("IIF(C_JOUR BETWEEN 2 AND 7, C_JOUR - 2, IIF(C_JOUR = 1, 6, C_JOUR))");
+
 }  // namespace
 
 TDateTime HeureSaisie(const QString& chTexte) {
@@ -160,6 +165,16 @@ void TFormCalendrier::AfficheHeure() {
 void TFormCalendrier::FormateChamps() {
   // Midnight is a start like any other: the list shows it rather than an empty cell.
   if (TChamp* champ = Jeu->FindField(QStringLiteral("H_DEBUT"))) champ->SetDisplayFormat(FormatHeure());
+}
+
+QString TFormCalendrier::OrdreLignes(const QString& chChamp, bool bDescendant) const {
+  // A week is read Monday first, each day by its start times: the day's column sorts that
+  // way rather than by the day's name, and rows that tie on another column follow it too.
+  const QString chSens = bDescendant ? QStringLiteral(" DESC") : QString();
+  const QString chSemaine = RangDansLaSemaine + chSens + QStringLiteral(", H_DEBUT") + chSens;
+  if (chChamp.isEmpty() || chChamp == QLatin1String("LIB_JOUR") || chChamp == QLatin1String("C_JOUR")) return chSemaine;
+  return TFormCalendrierPoste::OrdreLignes(chChamp, bDescendant) + QStringLiteral(", ") + RangDansLaSemaine +
+         QStringLiteral(", H_DEBUT");
 }
 
 bool TFormCalendrier::RafraichissementUtile() {

@@ -39,6 +39,7 @@ class TFormCalendrier : public TFormCalendrierPoste {
   bool CloseQuery() override;
   bool RafraichissementUtile() override;
   void FormateChamps() override;
+  QString OrdreLignes(const QString& chChamp, bool bDescendant) const override;
 
  private:
   void AfficheHeure();

@@ -62,13 +62,15 @@ void TFormCalendrierPoste::OuvrePoste(int iPoste, const QString& chNomPoste) {
   ChargePoste();
 }
 
+QString TFormCalendrierPoste::OrdreLignes(const QString& chChamp, bool bDescendant) const {
+  if (chChamp.isEmpty()) return {};
+  return bDescendant ? chChamp + QStringLiteral(" DESC") : chChamp;
+}
+
 void TFormCalendrierPoste::ChargePoste() {
-  QString chOrdre;
   const int iColonne = Grille->ColonneTri();
-  if (iColonne != TDBGridPlus::AucuneColonne) {
-    chOrdre = Grille->ChampColonne(iColonne);
-    if (!Grille->TriCroissant()) chOrdre += QStringLiteral(" DESC");
-  }
+  const QString chOrdre = OrdreLignes(iColonne == TDBGridPlus::AucuneColonne ? QString() : Grille->ChampColonne(iColonne),
+                                      !Grille->TriCroissant());
   TFiltre filtre;
   filtre.AjouteValeur(QStringLiteral("N_POSTE=:N_POSTE"), QStringLiteral("N_POSTE"), FNumPoste);
   Jeu->Close();

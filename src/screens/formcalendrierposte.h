@@ -36,6 +36,9 @@ class TFormCalendrierPoste : public TFormGestion {
  protected:
   TFormCalendrierPoste(TTypeCalendrier eType, const QString& chTitre, QWidget* xProprietaire);
 
+  // The order of the rows for a sort on the field chChamp (empty: no sort column chosen),
+  // what follows " ORDER BY " (empty: the database's order). By default the field itself.
+  virtual QString OrdreLignes(const QString& chChamp, bool bDescendant) const;
   // The select statement without filter nor order.
   void DefinitSelection(const QString& chSql) { FSelection = chSql; }
   // Controls in which, while browsing, a key starts a modification.

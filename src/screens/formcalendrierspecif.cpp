@@ -68,9 +68,11 @@ TFormCalendrierSpecif::TFormCalendrierSpecif(QWidget* xProprietaire)
   page->addLayout(champs);
   EditDebut = new TComboDateHeure(PageModif);
   EditDebut->setObjectName(QStringLiteral("EditDebut"));
+  EditDebut->SetLibelle(QStringLiteral("Date/heure début"));
   champs->addRow(QStringLiteral("Date/heure début :"), EditDebut);
   EditFin = new TComboDateHeure(PageModif);
   EditFin->setObjectName(QStringLiteral("EditFin"));
+  EditFin->SetLibelle(QStringLiteral("Date/heure fin"));
   champs->addRow(QStringLiteral("Date/heure fin :"), EditFin);
   EditDebut->OnModif = [this](TComboDateHeure* xBoite) { DateModifiee(xBoite); };
   EditFin->OnModif = [this](TComboDateHeure* xBoite) { DateModifiee(xBoite); };

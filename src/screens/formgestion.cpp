@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "base/messages.h"
+#include "controls/dateheure.h"
 #include "controls/pagectrlplus.h"
 #include "data/dm5.h"
 #include "data/outilsjeux.h"
@@ -30,6 +32,7 @@
 #include "report/quickrep.h"
 
 #include <QAbstractItemModel>
+#include <cmath>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -234,14 +237,30 @@ QVariant TFormGestion::ValeurEnBase(const QString& chColonne) {
   return v;
 }
 
-bool TFormGestion::HeuresSurPlanning(int iCle, THeuresPlanning& h) {
+THeuresPlanning TFormGestion::HeuresAffichees(int iCle, const THeuresPlanning& hEnBase, bool& bNonEnregistrees) {
+  bNonEnregistrees = false;
   const TLiensEcrans& liens = LiensEcrans();
-  if (!liens.EstPlanningVisible()) return false;
-  if (iCle <= 0 || !liens.HeuresPlanning || !liens.HeuresPlanning(iCle, h)) {
-    h = THeuresPlanning();
-    if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
+  if (!liens.EstPlanningVisible()) return hEnBase;
+  THeuresPlanning h;
+  if (iCle > 0 && liens.HeuresPlanning && liens.HeuresPlanning(iCle, h)) {
+    // The start and the end are what the list shows; less than a second apart is the same
+    // time (the database keeps what the chart gives).
+    const auto differe = [](TDateTime a, TDateTime b) { return std::abs(a - b) * 86400.0 >= 1.0; };
+    bNonEnregistrees = differe(h.Debut, hEnBase.Debut) || differe(h.Fin, hEnBase.Fin);
+    return h;
   }
-  return true;
+  if (TraceActive()) EcrireTrace(QStringLiteral("Erreur : AffichageHeuresOF"));
+  return hEnBase;
+}
+
+QLabel* TFormGestion::RemarqueHeures(const char* chNom) {
+  auto* l = new QLabel(QStringLiteral("Heures du planning ouvert, pas encore enregistrées : "
+                                      "elles le seront à la validation du planning."),
+                       PageModif);
+  l->setObjectName(QString::fromLatin1(chNom));
+  l->setWordWrap(true);
+  l->setVisible(false);
+  return l;
 }
 
 void TFormGestion::RechargeSurPlanning(int iCle) {
@@ -360,6 +379,8 @@ QLineEdit* TFormGestion::ZoneHeure(const char* chNom, const QString& chBulle) {
   e->setReadOnly(true);
   e->setFocusPolicy(Qt::NoFocus);
   e->setToolTip(chBulle);
+  // Its whole text, seconds included, whatever the layout gives the other boxes.
+  e->setMinimumWidth(LargeurPourTexte(e, ModeleDateLePlusLarge(e->fontMetrics(), QStringLiteral("dd/mm/yyyy hh:nn:ss"))));
   return e;
 }
 

@@ -36,6 +36,7 @@
 #include "forms/dbgestion2.h"
 #include "forms/formbase.h"
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 class TDBLookupComboBox;
@@ -205,10 +206,15 @@ class TFormGestion : public TFormBase {
   // A column of the current row as the database holds it now (invalid when the row is gone):
   // the list's copy may be older than what the planning or the shop floor wrote since.
   QVariant ValeurEnBase(const QString& chColonne);
-  // With the planning visible, h receives the chart's times of the order or trial iCle (all
-  // empty when the chart holds it nowhere on a line, which the debug trace notes) and the
-  // answer is true; with the planning hidden, false and h untouched.
-  static bool HeuresSurPlanning(int iCle, THeuresPlanning& h);
+  // The times a form shows for the order or trial iCle whose row stores hEnBase (all 0 for a
+  // row not planned): the chart's when the open planning holds it on a line, otherwise the
+  // stored ones, as the list shows them (a finished order is no longer on the chart).
+  // bNonEnregistrees tells that the chart's start or end is not the one stored (the list's
+  // columns): the planning has
+  // placed or computed them and they are written when the plan is validated.
+  static THeuresPlanning HeuresAffichees(int iCle, const THeuresPlanning& hEnBase, bool& bNonEnregistrees);
+  // The remark a form shows under its times while they are the chart's, not stored yet.
+  QLabel* RemarqueHeures(const char* chNom);
   // With the planning visible, the chart reads the order or trial again.
   static void RechargeSurPlanning(int iCle);
 

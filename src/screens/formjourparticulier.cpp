@@ -56,6 +56,7 @@ TFormJourParticulier::TFormJourParticulier(QWidget* xProprietaire) : TFormRefere
   EditDate->setObjectName(QStringLiteral("EditDate"));
   EditDate->SetDataSource(Source);
   EditDate->SetDataField(QStringLiteral("DATE_JOUR"));
+  EditDate->SetLibelle(QStringLiteral("Date"));
   EditDate->Popup()->setWindowTitle(QStringLiteral("Sélectionner une date"));
   AjouteRangee(QStringLiteral("Date :"))->addWidget(EditDate, 1);
   NommeChamp(QStringLiteral("DATE_JOUR"), QStringLiteral("Date :"));

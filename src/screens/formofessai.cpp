@@ -106,7 +106,9 @@ void TFormOFEssai::CreePageModification() {
   g->addWidget(EditDebut, 5, 1);
   etiquette(QStringLiteral("Fin essai"), 5, 2);
   g->addWidget(EditFin, 5, 3);
-  g->setRowStretch(6, 1);
+  LabelHeuresNonEnregistrees = RemarqueHeures("LabelHeuresNonEnregistrees");
+  g->addWidget(LabelHeuresNonEnregistrees, 6, 0, 1, 4);
+  g->setRowStretch(7, 1);
 }
 
 bool TFormOFEssai::EssaiExist(const QString& chEssai) {
@@ -157,17 +159,19 @@ void TFormOFEssai::SurChangeLigne() {
 }
 
 void TFormOFEssai::AffichageHeuresOF() {
-  THeuresPlanning h;
+  THeuresPlanning enBase;
   const bool bLigne = DOFEssai->Active() && !DOFEssai->IsEmpty();
   const int iCle = bLigne ? DOFEssai->FieldByName(QStringLiteral("C_ESSAI")).AsInteger() : 0;
-  // The planning hidden, a planned trial shows the times stored in its row (an empty one
-  // reads as 0, shown as nothing).
-  if (!HeuresSurPlanning(iCle, h) && bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
-    h.Debut = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI")).AsDateTime();
-    h.Fin = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI")).AsDateTime();
+  // A planned trial's row stores its times (an empty one reads as 0, shown as nothing).
+  if (bLigne && DOFEssai->FieldByName(QStringLiteral("C_ETAT_OF")).AsInteger() > 0) {
+    enBase.Debut = enBase.DebutProduction = DOFEssai->FieldByName(QStringLiteral("DHD_ESSAI")).AsDateTime();
+    enBase.Fin = enBase.FinProduction = DOFEssai->FieldByName(QStringLiteral("DHF_ESSAI")).AsDateTime();
   }
+  bool bNonEnregistrees = false;
+  const THeuresPlanning h = HeuresAffichees(iCle, enBase, bNonEnregistrees);
   EditDebut->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
   EditFin->setText(DateHeure::FormatDateHeureSecondes(h.Fin));
+  LabelHeuresNonEnregistrees->setVisible(bNonEnregistrees);
 }
 
 void OuvreFormOFEssai(QWidget* xProprietaire) { AfficheFiche(FormOFEssai, xProprietaire); }

@@ -5,6 +5,7 @@
 
 #include "screens/formgestion.h"
 
+class QLabel;
 class QLineEdit;
 class TDBEdit;
 class TDBEditEntier;
@@ -30,6 +31,8 @@ class TFormOFEssai : public TFormGestion {
   TDBEditEntier* EditDuree;
   TDBEdit* EditObservation;
   QLineEdit *EditDebut, *EditFin;
+  // Shown while the two times are the open planning's, not stored yet.
+  QLabel* LabelHeuresNonEnregistrees;
 
   bool EssaiExist(const QString& chEssai);
   void AffichageHeuresOF();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +46,12 @@ TFormOFs::TFormOFs(QWidget* xProprietaire) : TFormGestion(xProprietaire) {
   setObjectName(QStringLiteral("FormOFs"));
   setWindowTitle(QStringLiteral("Gestion des OFs"));
   setMinimumSize(520, 540);
-  resize(560, 560);
   CreeJeux();
   CreeColonnes();
   CreePageModification();
+  // Wide enough for every box of the edit page to show its whole text (dates with their
+  // seconds), whatever the font.
+  resize(QSize(560, 560).expandedTo(sizeHint()));
   PageCtrl->setTabText(pgListe, QStringLiteral("Liste des OFs"));
   DefinitTable(QStringLiteral("SP_OF"), QStringLiteral("C_OF"));
   DefinitChampsDuplication({QStringLiteral("N_OF"), QStringLiteral("N_OPERATION"), QStringLiteral("C_ARTICLE"),
@@ -147,8 +150,12 @@ void TFormOFs::CreePageModification() {
   BtnArticle->setText(QStringLiteral("..."));
   connect(BtnArticle, &QToolButton::clicked, this, [this] { BtnArticleClick(); });
   etiquette(QStringLiteral("Article :"), ligne, 0);
-  g->addWidget(CBArticle, ligne, 1, 1, 3);
-  g->addWidget(BtnArticle, ligne++, 4);
+  // The button goes with its box: no column of its own to widen the page.
+  auto* article = new QHBoxLayout;
+  article->setContentsMargins(0, 0, 0, 0);
+  article->addWidget(CBArticle, 1);
+  article->addWidget(BtnArticle);
+  g->addLayout(article, ligne++, 1, 1, 3);
 
   CBPoste = ListeLiee("CBPoste", "N_POSTE", DSPoste, "N_POSTE", "LIB_POSTE",
                    DeuxLignes("Poste de production de l'OF",
@@ -171,6 +178,7 @@ void TFormOFs::CreePageModification() {
   g->addWidget(CBValide, ligne++, 3);
 
   EditDateCreation = Controle<TDBDateHeure>("EditDateCreation", "DATE_CREATION", QStringLiteral("Date de création de l'OF"));
+  EditDateCreation->SetLibelle(QStringLiteral("Date création"));
   etiquette(QStringLiteral("Date création :"), ligne, 0);
   g->addWidget(EditDateCreation, ligne++, 1);
 
@@ -178,6 +186,7 @@ void TFormOFs::CreePageModification() {
                                           QStringLiteral("Date limite de fin de production de l'OF\n"
                                                          "Si l'OF plannifié se termine après cette date, il apparaitra \n"
                                                          "en rouge sur le planning"));
+  EditDateLimite->SetLibelle(QStringLiteral("Date limite"));
   etiquette(QStringLiteral("Date limite :"), ligne, 0);
   g->addWidget(EditDateLimite, ligne++, 1);
 
@@ -188,7 +197,7 @@ void TFormOFs::CreePageModification() {
 
   EditObservation = Controle<TDBEdit>("EditObservation", "OBSERVATION", QStringLiteral("Observation concernant l'OF"));
   etiquette(QStringLiteral("Observation :"), ligne, 0);
-  g->addWidget(EditObservation, ligne++, 1, 1, 4);
+  g->addWidget(EditObservation, ligne++, 1, 1, 3);
 
   EditDebutOF = ZoneHeure("EditDebutOF", DeuxLignes("Début de préparation de l'OF", RemarquePlanning));
   EditFinOF = ZoneHeure("EditFinOF", DeuxLignes("Fin de production de l'OF", RemarquePlanning));
@@ -202,6 +211,8 @@ void TFormOFs::CreePageModification() {
   g->addWidget(EditDebutProd, ligne, 1);
   etiquette(QStringLiteral("Fin production :"), ligne, 2);
   g->addWidget(EditFinProd, ligne++, 3);
+  LabelHeuresNonEnregistrees = RemarqueHeures("LabelHeuresNonEnregistrees");
+  g->addWidget(LabelHeuresNonEnregistrees, ligne++, 0, 1, 4);
   g->setRowStretch(ligne, 1);
 
   setTabOrder(EditOF, CBEtat);
@@ -314,21 +325,23 @@ void TFormOFs::OuvreJeux() {
 void TFormOFs::SurActivation() { AffichageHeuresOF(); }
 
 void TFormOFs::AffichageHeuresOF() {
-  THeuresPlanning h;
+  THeuresPlanning enBase;
   const bool bLigne = DOF->Active() && !DOF->IsEmpty();
   const int iCle = bLigne ? DOF->FieldByName(QStringLiteral("C_OF")).AsInteger() : 0;
-  // The planning hidden, a planned order shows the times stored in its row (an empty one
-  // reads as 0, shown as nothing).
-  if (!HeuresSurPlanning(iCle, h) && bLigne && EtatCourant() > EtatNonPlanifie) {
-    h.Debut = DOF->FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
-    h.DebutProduction = DOF->FieldByName(QStringLiteral("DHD_PROD")).AsDateTime();
-    h.FinProduction = DOF->FieldByName(QStringLiteral("DHF_PROD")).AsDateTime();
-    h.Fin = DOF->FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
+  // A planned order's row stores its times (an empty one reads as 0, shown as nothing).
+  if (bLigne && EtatCourant() > EtatNonPlanifie) {
+    enBase.Debut = DOF->FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
+    enBase.DebutProduction = DOF->FieldByName(QStringLiteral("DHD_PROD")).AsDateTime();
+    enBase.FinProduction = DOF->FieldByName(QStringLiteral("DHF_PROD")).AsDateTime();
+    enBase.Fin = DOF->FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
   }
+  bool bNonEnregistrees = false;
+  const THeuresPlanning h = HeuresAffichees(iCle, enBase, bNonEnregistrees);
   EditDebutOF->setText(DateHeure::FormatDateHeureSecondes(h.Debut));
   EditDebutProd->setText(DateHeure::FormatDateHeureSecondes(h.DebutProduction));
   EditFinProd->setText(DateHeure::FormatDateHeureSecondes(h.FinProduction));
   EditFinOF->setText(DateHeure::FormatDateHeureSecondes(h.Fin));
+  LabelHeuresNonEnregistrees->setVisible(bNonEnregistrees);
 }
 
 void TFormOFs::BtnArticleClick() {

@@ -7,6 +7,7 @@
 
 #include "screens/formgestion.h"
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class TDBCheckBox;
@@ -49,6 +50,8 @@ class TFormOFs : public TFormGestion {
   TDBEditEntier* EditDuree;
   TDBEdit* EditObservation;
   QLineEdit *EditDebutOF, *EditFinOF, *EditDebutProd, *EditFinProd;
+  // Shown while the four times are the open planning's, not stored yet.
+  QLabel* LabelHeuresNonEnregistrees;
 
   // Whether an order with this number and operation exists; a failed check is shown and
   // answers "exists", so that no post goes ahead on a guess.

@@ -26,6 +26,13 @@
 #include "base/widgets/couleurs.h"
 #include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
+#include "fb/champ.h"
+#include "fb/jeumodifiable.h"
+#include "fb/modelejeu.h"
+#include "fb/sourcedonnees.h"
+#include "forms/dbgridplus.h"
+#include "screens/formofs.h"
+#include "dbplanning/dbplanningzephon.h"
 
 namespace {
 
@@ -343,3 +350,51 @@ TEST_F(PrincipaleEtModule, OptionsModalesPuisLiberees) {
 }
 
 }  // namespace
+
+// With the planning open on the demonstration plan, the orders screen's form shows, for
+// every order, the start and end its list shows, or says that they are the planning's and
+// not stored yet. Finished orders, which the planning no longer loads, keep their dates.
+TEST_F(PrincipaleEtModule, DatesDuFormulaireCommeDansLaListe) {
+  Prepare();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [] { return FormPlanning && FormPlanning->isVisible() && FormPlanning->DBPlanning1->Active(); }, 20000));
+  FormPrincipale->ActPlanOFs->trigger();
+  ASSERT_TRUE(FormOFs && FormOFs->isVisible());
+  QApplication::setActiveWindow(FormOFs);
+  QCoreApplication::processEvents();
+  TFormOFs& f = *FormOFs;
+  ASSERT_TRUE(f.DOF->Active());
+  f.DOF->FetchAll();
+  QAbstractItemModel* liste = f.Grille->model();
+  int iTermines = 0, iNonEnregistres = 0;
+  for (int r = 0; r < f.DOF->RecordCount(); ++r) {
+    f.DOF->SetRecNo(r + 1);
+    const QString numero = f.DOF->FieldByName("N_OF").AsString();
+    const int iEtat = f.DOF->FieldByName("C_ETAT_OF").AsInteger();
+    // The list's "Début OF" and "Fin OF", as dates.
+    const auto date = [&](int iColonne) {
+      const QVariant v = liste->index(r, f.Grille->IdColonne(iColonne)).data(TModeleJeu::RoleValeur);
+      return v.isValid() ? DateHeure::FormatDateHeureSecondes(v.toDouble()) : QString();
+    };
+    ASSERT_EQ(f.Grille->TitreColonne(6), QString::fromUtf8("Début OF"));
+    ASSERT_EQ(f.Grille->TitreColonne(7), "Fin OF");
+    const QString dansLaListe = date(6) + " / " + date(7);
+    const QString dansLeFormulaire = f.EditDebutOF->text() + " / " + f.EditFinOF->text();
+    if (f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif)) {
+      ++iNonEnregistres;
+      EXPECT_NE(dansLeFormulaire, dansLaListe) << numero.toStdString();
+      EXPECT_FALSE(f.EditDebutOF->text().isEmpty()) << numero.toStdString();
+    } else {
+      EXPECT_EQ(dansLeFormulaire, dansLaListe) << numero.toStdString() << " state " << iEtat;
+    }
+    if (iEtat >= 5) {
+      ++iTermines;
+      EXPECT_FALSE(f.EditDebutOF->text().isEmpty()) << numero.toStdString();
+    }
+  }
+  EXPECT_GT(iTermines, 0);
+  // The chart carries the demonstration's orders over the lines' calendars: it has times of
+  // its own for some of them, which validating the plan will store.
+  EXPECT_GT(iNonEnregistres, 0);
+  f.close();
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -460,4 +461,88 @@ TEST_F(DateHeureTest, PlacementDuPopup) {
   };
   for (const Cas& c : cas)
     EXPECT_EQ(TComboDateHeure::PlacerPopup(c.boite, taille, ecran), c.attendu);
+}
+
+// The box is as wide as its widest text and its button: a date shows whole, its first digit
+// included, in the box's own font, whatever the layout's room.
+TEST_F(DateHeureTest, BoiteAssezLargePourSonTexte) {
+  QWidget fenetre;
+  auto* disposition = new QHBoxLayout(&fenetre);
+  TComboDateHeure* boite = new TComboDateHeure(&fenetre);
+  disposition->addWidget(boite);
+  disposition->addStretch(1);
+  for (int iTaille : {8, 10, 14}) {
+    QFont police = boite->font();
+    police.setPointSize(iTaille);
+    boite->setFont(police);
+    const QFontMetrics fm(police);
+    const QString chLarge = ModeleDateLePlusLarge(fm, QString::fromLatin1(TComboDateHeure::FormatAffiche));
+    EXPECT_GE(fm.horizontalAdvance(chLarge), fm.horizontalAdvance(QStringLiteral("24/12/2026 00:00"))) << iTaille;
+    EXPECT_GE(boite->sizeHint().width(), LargeurPourTexte(boite, chLarge)) << iTaille;
+    EXPECT_EQ(boite->minimumSizeHint().width(), boite->sizeHint().width()) << iTaille;
+    EXPECT_GE(boite->sizeHint().width(), LargeurPourTexte(boite, QString::fromUtf8("(non défini)"))) << iTaille;
+  }
+  fenetre.resize(50, 40);  // the layout gives the box its minimum, no less
+  boite->SetDateHeure(EncodeDateHeure(2026, 12, 24, 0, 0));
+  ASSERT_TRUE(Montrer(fenetre));
+  EXPECT_GE(boite->width(), LargeurPourTexte(boite, boite->text()));
+  // With the cursor at the end, as a typed or set text leaves it, the first character is
+  // still at the left edge: the text is not scrolled, it is there whole.
+  boite->setCursorPosition(int(boite->text().size()));
+  const QRect zone = boite->contentsRect();
+  EXPECT_EQ(boite->cursorPositionAt(QPoint(zone.left() + 3, zone.center().y())), 0);
+}
+
+// A date typed in the box, with or without its time, is taken on Enter as a date chosen in
+// the pop-up; a text that is no date is refused with the box named, and the box shows its
+// value again.
+TEST_F(DateHeureTest, DateTapee) {
+  TReponseurScripte reponses;
+  QWidget fenetre;
+  auto* disposition = new QHBoxLayout(&fenetre);
+  TComboDateHeure* boite = new TComboDateHeure(&fenetre);
+  boite->SetLibelle(QStringLiteral("Date limite"));
+  disposition->addWidget(boite);
+  ASSERT_TRUE(Montrer(fenetre));
+  boite->SetDateHeure(EncodeDateHeure(2026, 5, 20, 6, 30));
+  int modifs = 0;
+  boite->OnModif = [&](TComboDateHeure*) { ++modifs; };
+  const auto taper = [boite](const QString& ch) {
+    boite->setFocus();
+    boite->selectAll();
+    QTest::keyClicks(boite, ch);
+    QTest::keyClick(boite, Qt::Key_Return);
+  };
+  struct TCas {
+    const char* texte;
+    TDateTime attendu;
+  } const cas[] = {{"24/12/2026", EncodeDate(2026, 12, 24)},
+                   {"24/12/2026 08:05", EncodeDateHeure(2026, 12, 24, 8, 5)},
+                   {"1/2/2027 7:30", EncodeDateHeure(2027, 2, 1, 7, 30)},
+                   {" 3/04/2027  16:45 ", EncodeDateHeure(2027, 4, 3, 16, 45)}};
+  for (const TCas& c : cas) {
+    taper(QString::fromLatin1(c.texte));
+    EXPECT_DOUBLE_EQ(boite->DateHeure(), c.attendu) << c.texte;
+    EXPECT_EQ(boite->text(), Texte(c.attendu)) << c.texte;
+  }
+  EXPECT_GE(modifs, 4);
+  EXPECT_TRUE(reponses.Textes().isEmpty());
+
+  for (const char* texte : {"32/12/2026", "24/13/2026", "24/12/26x", "24/12/2026 25:00", "demain"}) {
+    reponses.Effacer();
+    const TDateTime avant = boite->DateHeure();
+    taper(QString::fromLatin1(texte));
+    EXPECT_EQ(boite->DateHeure(), avant) << texte;
+    EXPECT_EQ(boite->text(), Texte(avant)) << texte;
+    ASSERT_EQ(reponses.Textes(TReponseurScripte::TGenre::Attention).size(), 1) << texte;
+    EXPECT_TRUE(reponses.Textes().first().startsWith(QStringLiteral("Date limite : \"") + texte)) << texte;
+  }
+  // Emptied, the box holds no date.
+  reponses.Effacer();
+  taper(QString());
+  QTest::keyClick(boite, Qt::Key_Backspace);
+  QTest::keyClick(boite, Qt::Key_Return);
+  EXPECT_EQ(boite->DateHeure(), 0);
+  EXPECT_EQ(boite->text(), QString::fromUtf8("(non défini)"));
+  EXPECT_TRUE(reponses.Textes().isEmpty());
 }

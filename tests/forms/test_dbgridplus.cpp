@@ -260,24 +260,47 @@ TEST_F(Grille, ProgrammaticSortKeepsItsDirectionAndWorksOnAClosedDataset) {
 }
 
 // Columns given no width fit their title and the widest value shown when rows first come;
-// a width given by the screen (or its stored layout) is kept.
-TEST_F(Grille, ColumnsWithoutAWidthFitTheirValuesWhenRowsFirstCome) {
+// a column given a width (by the screen or its stored layout) grows to show its title and
+// its values whole, again when wider values come; a width the user drags stays his.
+TEST_F(Grille, ColumnsFitTheirTitlesAndValues) {
   Sql({"UPDATE SP_PERSONNE SET NOM = 'Bernard-Castelnau-Ro' WHERE C_PERSONNE = 2"});
   grille->AjouteColonne("C_PERSONNE");
   grille->AjouteColonne("NOM");
   grille->AjouteColonne("VILLE");
   grille->SetLargeurColonne(2, 33);
+  grille->resize(900, 300);
   jeu.Open();
   ASSERT_TRUE(Montrer());
   const QFontMetrics fm(grille->font());
+  const auto plusLarge = [&](int iColonne) {
+    int l = grille->horizontalHeader()->fontMetrics().horizontalAdvance(grille->TitreColonne(iColonne)) + 16;
+    QAbstractItemModel* m = grille->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+      l = qMax(l, fm.horizontalAdvance(m->index(r, grille->IdColonne(iColonne)).data().toString()) + 6);
+    return l;
+  };
   EXPECT_GE(grille->LargeurColonne(1), fm.horizontalAdvance("Bernard-Castelnau-Ro"));
   EXPECT_LE(grille->LargeurColonne(1), TDBGridPlus::LargeurAutoMaxi);
-  EXPECT_EQ(grille->LargeurColonne(2), 33);
-  // Once only: a reopening leaves the widths to the user.
-  grille->SetLargeurColonne(1, 50);
+  EXPECT_GT(grille->LargeurColonne(2), 33);
+  for (int c = 0; c < 3; ++c) EXPECT_GE(grille->LargeurColonne(c), plusLarge(c)) << c;
+  // A wider value read at a reopening widens its column.
+  Sql({"UPDATE SP_PERSONNE SET VILLE = 'Saint-Rémy-de-Proven' WHERE C_PERSONNE = 3"});
   jeu.Close();
   jeu.Open();
-  EXPECT_EQ(grille->LargeurColonne(1), 50);
+  EXPECT_GE(grille->LargeurColonne(2), fm.horizontalAdvance("Saint-Rémy-de-Proven"));
+  // Dragged narrower by the user, the name column keeps his width at the next reopening.
+  QHeaderView* titres = grille->horizontalHeader();
+  const int iBord = titres->sectionViewportPosition(1) + titres->sectionSize(1) - 1;
+  const int y = titres->height() / 2;
+  QTest::mousePress(titres->viewport(), Qt::LeftButton, {}, QPoint(iBord, y));
+  QTest::mouseMove(titres->viewport(), QPoint(iBord - 20, y));
+  QTest::mouseMove(titres->viewport(), QPoint(iBord - 40, y));
+  QTest::mouseRelease(titres->viewport(), Qt::LeftButton, {}, QPoint(iBord - 40, y));
+  const int iUtilisateur = grille->LargeurColonne(1);
+  ASSERT_LT(iUtilisateur, fm.horizontalAdvance("Bernard-Castelnau-Ro"));
+  jeu.Close();
+  jeu.Open();
+  EXPECT_EQ(grille->LargeurColonne(1), iUtilisateur);
 }
 
 TEST_F(Grille, MovingColumnsKeepsTheArrowOnItsField) {
@@ -408,8 +431,14 @@ TEST_F(Grille, LayoutAndSortComeBackFromTheSettings) {
   grille->SetLargeurColonne(1, 77);
   grille->SetColonneVisible(2, false);  // NOM hidden
   grille->TrieColonne(0, false);        // VILLE descending
+  // The key column grew to show its title when the sort read the rows again.
+  const int iLargeurCle = grille->LargeurColonne(1);
+  EXPECT_GE(iLargeurCle, 77);
   SauveColonnes(&fiche, grille.get());
-  EXPECT_EQ(LitTexte("Personne", "GridGridPersonneCol", ""), QString("V02=%1;V00=077;I01=000;").arg(grille->LargeurColonne(0), 3, 10, QChar('0')));
+  EXPECT_EQ(LitTexte("Personne", "GridGridPersonneCol", ""),
+            QString("V02=%1;V00=%2;I01=000;")
+                .arg(grille->LargeurColonne(0), 3, 10, QChar('0'))
+                .arg(iLargeurCle, 3, 10, QChar('0')));
   EXPECT_EQ(LitEntier("Personne", "GridGridPersonneTri", 0), -1);
 
   grille = std::make_unique<TDBGridPlus>();
@@ -418,7 +447,7 @@ TEST_F(Grille, LayoutAndSortComeBackFromTheSettings) {
   ChargeColonnes(&fiche, grille.get());
   EXPECT_EQ(grille->ChampColonne(0), QString("VILLE"));
   EXPECT_EQ(grille->ChampColonne(1), QString("C_PERSONNE"));
-  EXPECT_EQ(grille->LargeurColonne(1), 77);
+  EXPECT_EQ(grille->LargeurColonne(1), iLargeurCle);
   EXPECT_FALSE(grille->ColonneVisible(2));
   EXPECT_EQ(grille->ColonneTri(), 0);
   EXPECT_FALSE(grille->TriCroissant());

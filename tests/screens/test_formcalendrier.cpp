@@ -3,6 +3,8 @@
 
 #include "test_formcalendrier.h"
 
+#include <algorithm>
+
 #include "fb/widgets/dbedit.h"
 #include "fb/widgets/dblookupcombobox.h"
 
@@ -115,25 +117,38 @@ TEST_F(FormCalendrier_, PosteSansNumero) {
   EXPECT_GE(FReponses.NbBips(), 1);
 }
 
-// Sorting on "Journée" is done by the database, by the day's label, both ways.
-TEST_F(FormCalendrier_, TriParLeLibelleDuJour) {
-  AjouteHoraire(1, 2, EtatMatin, "05:00");   // Lundi
+// A week reads Monday first, each day by its start times: so the list starts, and so the
+// day's column sorts, both ways (by the week, never by the days' names); other columns keep
+// the week's order among their ties.
+TEST_F(FormCalendrier_, TriParJourDeLaSemaine) {
+  AjouteHoraire(1, 5, EtatMatin, "05:00");   // Jeudi
+  AjouteHoraire(1, 2, EtatFerme, "21:00");   // Lundi soir
+  AjouteHoraire(1, 1, EtatFerme, "00:00");   // Dimanche
+  AjouteHoraire(1, 2, EtatMatin, "05:00");   // Lundi matin
   AjouteHoraire(1, 3, EtatMatin, "05:00");   // Mardi
   AjouteHoraire(1, 6, EtatFerme, "21:00");   // Vendredi
-  AjouteHoraire(1, 4, EtatMatin, "05:00");   // Mercredi
-  AjouteHoraire(2, 1, EtatMatin, "05:00");   // another line's Sunday
+  AjouteHoraire(2, 4, EtatMatin, "05:00");   // another line's Wednesday
   TFormCalendrier* f = OuvreHebdo(1, "Presse");
   ASSERT_TRUE(f);
-  // The list starts sorted on its first column.
-  EXPECT_EQ(Colonne(f->Grille, 0), (QStringList{"Lundi", "Mardi", "Mercredi", "Vendredi"}));
-  EXPECT_TRUE(f->Jeu->SelectSQL().contains("ORDER BY LIB_JOUR", Qt::CaseInsensitive));
+  const auto lignes = [f] {
+    QStringList l;
+    const QStringList jours = Colonne(f->Grille, 0), heures = Colonne(f->Grille, 1);
+    for (int i = 0; i < jours.size(); ++i) l << jours[i] + ' ' + heures.value(i);
+    return l;
+  };
+  const QStringList semaine{"Lundi 05:00", "Lundi 21:00", "Mardi 05:00", "Jeudi 05:00", "Vendredi 21:00",
+                            "Dimanche 00:00"};
+  EXPECT_EQ(lignes(), semaine);
   CliquerTitre(f->Grille, 0);
-  EXPECT_EQ(Colonne(f->Grille, 0), (QStringList{"Vendredi", "Mercredi", "Mardi", "Lundi"}));
+  QStringList envers = semaine;
+  std::reverse(envers.begin(), envers.end());
+  EXPECT_EQ(lignes(), envers);
   CliquerTitre(f->Grille, 0);
-  EXPECT_EQ(Colonne(f->Grille, 0), (QStringList{"Lundi", "Mardi", "Mercredi", "Vendredi"}));
-  // By start time instead: the database's order of the time column.
+  EXPECT_EQ(lignes(), semaine);
+  // By start time: the ties of one time in the week's order.
   CliquerTitre(f->Grille, 1);
-  EXPECT_EQ(Colonne(f->Grille, 0).last(), "Vendredi");
+  EXPECT_EQ(lignes(), (QStringList{"Dimanche 00:00", "Lundi 05:00", "Mardi 05:00", "Jeudi 05:00", "Lundi 21:00",
+                                   "Vendredi 21:00"}));
 }
 
 // Closing with a single row asks; "Non" keeps the window, "Oui" closes it; with none it

@@ -5,13 +5,18 @@
 #include "ecranstest.h"
 
 #include <QCheckBox>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QToolButton>
+#include <memory>
 
 #include "fb/widgets/dbcheckbox.h"
 #include "fb/widgets/dbedit.h"
 #include "forms/dbgridplus.h"
 #include "screens/boitecouleur.h"
 #include "screens/formetatcalendrier.h"
+#include "report/qrprinter.h"
+#include "report/quickrep.h"
 
 using TGenre = TReponseurScripte::TGenre;
 
@@ -234,4 +239,33 @@ TEST_F(EtatCalendrier, EvenementRafraichitLaListe) {
   LaisserPasser();
   EXPECT_EQ(f->Jeu->RecordCount(), 4);
   EXPECT_EQ(TexteListe(f, 4, 1), "Transparent");
+}
+
+// Each row of the list, on screen and printed, shows its own pattern and opening, whichever
+// row is current.
+TEST_F(EtatCalendrier, ChaqueLigneSonMotifEtSonOuvertureAEcranEtImprimee) {
+  TFormEtatCalendrier* f = Ouvre();
+  ASSERT_TRUE(f->Jeu->Locate("C_ETAT_CAL", 1));  // "Travail", "Plein", "ouvert" is current
+  QAbstractItemModel* m = f->Grille->model();
+  QStringList ecran;
+  for (int r = 0; r < m->rowCount(); ++r)
+    ecran << QStringList{m->index(r, 0).data().toString(), m->index(r, 1).data().toString(), m->index(r, 2).data().toString()}.join('|');
+  ecran.sort();
+  EXPECT_EQ(ecran, (QStringList{"Arrêt|Cadrillage +|fermé", "Ralenti|Cadrillage diagonale mince|fermé", "Travail|Plein|ouvert"}));
+
+  std::unique_ptr<TQuickRep> rapport(f->CreeRapportListe());
+  rapport->Prepare();
+  const QString pdf = Chemin("etats.pdf");
+  {
+    QPdfWriter ecrivain(pdf);
+    ecrivain.setPageLayout(rapport->Page);
+    rapport->QRPrinter()->Imprimer(ecrivain);
+  }
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString texte = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texte.contains("Cadrillage +")) << texte.toStdString();
+  EXPECT_TRUE(texte.contains("Cadrillage diagonale mince")) << texte.toStdString();
+  EXPECT_EQ(texte.count(QString::fromUtf8("fermé")), 2) << texte.toStdString();
 }

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QPushButton>
@@ -276,9 +277,25 @@ TEST_F(FormOFsTest, AffichageHeuresOF) {
   EXPECT_EQ(f.EditDebutProd->text(), "01/04/2026 08:00:00");
   EXPECT_EQ(f.EditFinProd->text(), "");
   EXPECT_EQ(f.EditFinOF->text(), "01/04/2026 10:15:00");
+  EXPECT_TRUE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));  // the chart's, not stored
+  // Not on the chart (finished, or not loaded by the planning): its stored times, as the
+  // list shows them.
   AllerSur(f, 1);
-  EXPECT_TRUE(f.EditDebutOF->text().isEmpty());
-  EXPECT_TRUE(f.EditFinOF->text().isEmpty());
+  EXPECT_EQ(f.EditDebutOF->text(), "02/03/2026 08:00:00");
+  EXPECT_EQ(f.EditFinOF->text(), "02/03/2026 12:00:00");
+  EXPECT_FALSE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));
+  // On the chart at its stored times: nothing to say.
+  LiensEcrans().HeuresPlanning = [](int iCle, THeuresPlanning& h) {
+    h.Debut = DateHeure::EncodeDateHeure(2026, 3, 2, 8, 0);
+    h.DebutProduction = DateHeure::EncodeDateHeure(2026, 3, 2, 9, 0);
+    h.FinProduction = DateHeure::EncodeDateHeure(2026, 3, 2, 11, 0);
+    h.Fin = DateHeure::EncodeDateHeure(2026, 3, 2, 12, 0);
+    return iCle == 1;
+  };
+  AllerSur(f, 2);
+  AllerSur(f, 1);
+  EXPECT_EQ(f.EditDebutOF->text(), "02/03/2026 08:00:00");
+  EXPECT_FALSE(f.LabelHeuresNonEnregistrees->isVisibleTo(f.PageModif));
 }
 
 // With the planning visible, a saved or deleted order is reloaded on the chart at once.
@@ -414,4 +431,65 @@ TEST_F(FormOFsTest, DroitsSurLaTable) {
   EXPECT_FALSE(f.DBGestion->Bouton(ibAjouter)->isEnabled());
   EXPECT_FALSE(f.DBGestion->Bouton(ibSupprimer)->isEnabled());
   EXPECT_TRUE(f.DBGestion->Bouton(ibModifier)->isEnabled());
+}
+
+// At the screen's default size every date shows whole (the due date's first digit too), a
+// date can be typed in its box as well as chosen, and a text that is no date is refused
+// with the box named. The list, in a wide window, fits its columns to their titles and
+// values.
+TEST_F(FormOFsTest, DatesEntieresTapeesEtColonnesAjustees) {
+  Executer("update SP_POSTE set LIB_POSTE = 'Hugo Fontaine-Delacroix' where N_POSTE = 1");
+  OrdreExistant(1, "OF-24001", 1,
+                ", 1, '2026-12-28 08:00', '2026-12-28 09:00', '2026-12-28 11:00', '2026-12-28 16:45:30'");
+  Executer("update SP_OF set DATE_LIMITE = '2026-12-24 00:00', DATE_CREATION = '2026-11-30' where C_OF = 1");
+  TFormOFs& f = Ouvrir();
+  AllerSur(f, 1);
+  const auto entiere = [](QLineEdit* e) {
+    // The cursor at the end, as a set or typed text leaves it: the first character must
+    // still show at the left edge.
+    e->setCursorPosition(int(e->text().size()));
+    const QRect zone = e->contentsRect();
+    return e->cursorPositionAt(QPoint(zone.left() + 3, zone.center().y())) == 0;
+  };
+  EXPECT_EQ(f.EditDateLimite->text(), "24/12/2026 00:00");
+  for (QLineEdit* e : std::initializer_list<QLineEdit*>{f.EditDateLimite, f.EditDateCreation, f.EditDebutOF, f.EditFinOF,
+                                                        f.EditDebutProd, f.EditFinProd}) {
+    EXPECT_FALSE(e->text().isEmpty()) << e->objectName().toStdString();
+    EXPECT_GE(e->width(), LargeurPourTexte(e, e->text())) << e->objectName().toStdString();
+    EXPECT_TRUE(entiere(e)) << e->objectName().toStdString() << " " << e->text().toStdString();
+  }
+  f.grab().save(Chemin("ofs_modification.png"));
+
+  // Typed, checked, and saved by Enter as any box of the row.
+  Taper(f.EditDateLimite, "31/12/2026 16:00");
+  Touche(f.EditDateLimite, Qt::Key_Return);
+  EXPECT_EQ(f.DBGestion->Etat(), teDeplacement);
+  EXPECT_EQ(Valeur("select cast(DATE_LIMITE as varchar(24)) from SP_OF where C_OF = 1").toString().left(16),
+            "2026-12-31 16:00");
+  EXPECT_TRUE(Attentions().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+  Taper(f.EditDateCreation, "30/02/2026");
+  Touche(f.EditDateCreation, Qt::Key_Return);
+  ASSERT_EQ(Attentions().size(), 1);
+  EXPECT_TRUE(Attentions().first().startsWith(QString::fromUtf8("Date création : \"30/02/2026\""))) << Attentions().first().toStdString();
+  EXPECT_EQ(f.EditDateCreation->text(), "30/11/2026 00:00");
+  EXPECT_EQ(Valeur("select cast(DATE_CREATION as varchar(10)) from SP_OF where C_OF = 1").toString(), "2026-11-30");
+
+  // The list in a wide window: no title, no value cut.
+  f.resize(1400, 600);
+  AllerPage(f.PageCtrl, TFormGestion::pgListe);
+  QCoreApplication::processEvents();
+  QAbstractItemModel* m = f.Grille->model();
+  const QFontMetrics fmTitre = f.Grille->horizontalHeader()->fontMetrics();
+  const QFontMetrics fm = f.Grille->fontMetrics();
+  for (int c = 0; c < f.Grille->NbColonnes(); ++c) {
+    const int iLargeur = f.Grille->LargeurColonne(c);
+    const QString titre = f.Grille->TitreColonne(c);
+    EXPECT_GE(iLargeur, fmTitre.horizontalAdvance(titre) + 16) << titre.toStdString();
+    for (int r = 0; r < m->rowCount(); ++r) {
+      const QString texte = m->index(r, f.Grille->IdColonne(c)).data().toString();
+      EXPECT_GE(iLargeur, fm.horizontalAdvance(texte) + 6) << titre.toStdString() << " " << texte.toStdString();
+    }
+  }
+  EXPECT_EQ(m->index(0, f.Grille->IdColonne(2)).data().toString(), "Hugo Fontaine-Delacroix");
+  f.grab().save(Chemin("ofs_liste.png"));
 }

@@ -49,7 +49,7 @@ void TDBLookupComboBox::RemplirListe() {
       for (int r = 0; r < jeu->RecordCount(); ++r) {
         const QVariant k = jeu->ValeurLigne(r, cle->Index());
         FCles << k;
-        addItem(texte->TexteValeur(jeu->ValeurLigne(r, texte->Index()), true));
+        addItem(texte->TexteLigne(r, true));
       }
     }
   }
