@@ -11,9 +11,9 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "report/conversionpapier.h"
-#include "report/ecriturefichier_p.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
 #include "outilspdf.h"
 #include "report/conversionpapier.h"
 #include "report/dialoguesscriptes.h"
-#include "report/ecriturefichier_p.h"
 #include "report/quickrep.h"
 #include "report/vueapercu.h"
 
