@@ -89,6 +89,13 @@ TEST(DemandeExport, ArgumentsLus) {
        "--du et --au vont ensemble : donnez les deux dates ou aucune.", {}},
       {{"--exporter-planning", "plan.pdf", "--du", "05/02/2030", "--au", "03/02/2030"},
        "La date de fin (03/02/2030) précède la date de début (05/02/2030).", {}},
+      // Thousands of years printed ticks without dates: refused, with what to do.
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/0001", "--au", "31/12/9999"},
+       "La date du 01/01/0001 est hors des dates du planning : choisissez un jour entre le 01/01/1900 et le 31/12/2999.",
+       {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/2030", "--au", "01/01/2050"},
+       "La période du 01/01/2030 au 01/01/2050 dépasse dix ans (3660 jours) : choisissez une période plus courte.", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/2030", "--au", "31/12/2039"}, {}, TFormatExport::PDF},
   };
   for (const Cas& c : cas) {
     const QStringList parametres = QStringList{"vestrelle"} + c.arguments;

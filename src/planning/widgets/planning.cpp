@@ -95,6 +95,10 @@ TPlanning::TPlanning(QWidget* xParent)
   }
 
   FEchelle.Gardes = &FGardes;
+  // Guards fire while painting: their notice waits for the paint to end.
+  FGardes.OnAvis = [this](const QString& chAvis) {
+    QMetaObject::invokeMethod(this, [chAvis] { MsgAttention(chAvis); }, Qt::QueuedConnection);
+  };
   resize(200, 200);
   CalculerLargeurs();
   FEchelle.dtPlage = (PlageFin() - PlageDebut()) / FZoom;
