@@ -24,6 +24,7 @@ struct TBoiteLue {
   QString Texte;
   QStringList Boutons;
   QString Defaut;  // the button Enter presses
+  Qt::TextFormat Format = Qt::AutoText;
 };
 
 // Reads the next message box as soon as it shows, then clicks its button captioned chBouton.
@@ -36,6 +37,7 @@ void LitEtRepond(TBoiteLue& lue, const QString& chBouton) {
       minuterie->stop();
       minuterie->deleteLater();
       lue.Texte = boite->text();
+      lue.Format = boite->textFormat();
       if (QAbstractButton* d = boite->defaultButton()) lue.Defaut = d->text();
       for (QAbstractButton* b : boite->buttons()) {
         lue.Boutons << b->text();
@@ -67,6 +69,24 @@ TEST(MessagesDialogue, ConfirmationEnFrancaisNonParDefaut) {
   EXPECT_EQ(lue.Defaut, QStringLiteral("&Non"));
   LitEtRepond(lue, QStringLiteral("&Non"));
   EXPECT_FALSE(service.Confirmation(QStringLiteral("Etes-vous sûr ?")));
+}
+
+// A line's name typed as markup is shown as typed, not as a heading.
+TEST(MessagesDialogue, LeTexteDesUtilisateursNEstJamaisLuCommeDuBalisage) {
+  Appli();
+  TServiceMessagesDialogue service;
+  const QString texte = QStringLiteral("Le calendrier de la ligne \"<h1>Presse</h1>\" est ignoré.");
+  TBoiteLue lue;
+  LitEtRepond(lue, QStringLiteral("OK"));
+  service.Attention(texte);
+  EXPECT_EQ(lue.Texte, texte);
+  EXPECT_EQ(lue.Format, Qt::PlainText);
+  LitEtRepond(lue, QStringLiteral("OK"));
+  service.Erreur(texte);
+  EXPECT_EQ(lue.Format, Qt::PlainText);
+  LitEtRepond(lue, QStringLiteral("&Non"));
+  EXPECT_FALSE(service.Confirmation(texte));
+  EXPECT_EQ(lue.Format, Qt::PlainText);
 }
 
 }  // namespace

@@ -79,6 +79,8 @@ TPlanning::TPlanning(QWidget* xParent)
   FPanneauInfo->setFrameShape(QFrame::NoFrame);
   FPanneauInfo->setAutoFillBackground(true);
   FEtiquetteInfo = new QLabel(FPanneauInfo);
+  // Line names and order numbers are the users' text, shown as typed: never as markup.
+  FEtiquetteInfo->setTextFormat(Qt::PlainText);
   FEtiquetteInfo->setAlignment(Qt::AlignCenter);
   FEtiquetteInfo->setAutoFillBackground(true);
   SetCouleurLignePaire(FCouleurLignePaire);
