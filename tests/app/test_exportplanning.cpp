@@ -171,6 +171,35 @@ TEST_F(ExportPlanning, PngCommeLePdf) {
   EXPECT_FALSE(texte.contains(chAvant));
 }
 
+// "--exporter-planning out/lien.pdf" where the link points to another file replaced that
+// file (and, run as root, a device node): the export refuses to write through a link.
+TEST_F(ExportPlanning, UnLienNEstPasEcritAuTravers) {
+  EcrireReglages(FBase, -1, DateHeure::Aujourdhui() - 1, DateHeure::Aujourdhui() + 1);
+  ASSERT_TRUE(QDir(FSortie.path()).mkdir(QStringLiteral("out")));
+  ASSERT_TRUE(QDir(FSortie.path()).mkdir(QStringLiteral("ailleurs")));
+  const QString autre = Sortie(QStringLiteral("ailleurs/rapport.pdf"));
+  {
+    QFile f(autre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("le rapport d'un autre");
+  }
+  for (const char* nom : {"out/lien.pdf", "out/lien.png"}) {
+    SCOPED_TRACE(nom);
+    const QString lien = Sortie(QString::fromLatin1(nom));
+    ASSERT_TRUE(QFile::link(autre, lien));
+    const TResultat r = Lancer({"--exporter-planning", lien});
+    EXPECT_NE(r.iCode, 0);
+    ASSERT_EQ(r.Erreurs.size(), 1) << r.Erreurs.join('\n').toStdString();
+    EXPECT_TRUE(r.Erreurs.first().startsWith(QStringLiteral("Impossible d'enregistrer le fichier : ") +
+                                             QFileInfo(lien).fileName() + QStringLiteral(" C'est un lien symbolique")))
+        << r.Erreurs.first().toStdString();
+    QFile f(autre);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("le rapport d'un autre"));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+  }
+}
+
 TEST_F(ExportPlanning, RefusEnUneLigneSansFichier) {
   struct Cas {
     const char* nom;
