@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "app/formquitter.h"
 #include "app/lignecommande.h"
 #include "app/relevefenetres.h"
+#include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
@@ -107,7 +109,16 @@ void PrepareCapture(const QString& chFichier) {
       }
     // Left time to paint at their places.
     QTimer::singleShot(1500, qApp, [chFichier] {
-      if (!ImageEcran().save(chFichier)) qWarning("Capture impossible : %s", qPrintable(chFichier));
+      try {
+        const QImage image = ImageEcran();
+        const QByteArray format = QFileInfo(chFichier).suffix().toLatin1();
+        EcrireFichier(chFichier, [&](QIODevice& d) {
+          if (!image.save(&d, format.isEmpty() ? "PNG" : format.constData()))
+            throw EErreur(QStringLiteral("Image non écrite."));
+        });
+      } catch (const EErreur& e) {
+        qWarning("Capture impossible : %s", qPrintable(e.Message()));
+      }
       if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
     });
   });

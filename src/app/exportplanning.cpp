@@ -14,6 +14,7 @@
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
+#include "dbplanning/periodeplanning.h"
 #include "dbplanning/qrplanning.h"
 #include "fb/connexion.h"
 #include "fb/erreurbase.h"
@@ -141,9 +142,8 @@ TDemandeExport LireDemandeExport(const QStringList& parametres) {
     demande.bPeriode = true;
     demande.Du = LireDate(parametres, Switch::Du);
     demande.Au = LireDate(parametres, Switch::Au);
-    if (demande.Au < demande.Du)
-      throw EErreur(QStringLiteral("La date de fin (%1) précède la date de début (%2).")
-                        .arg(DateHeure::FormatDate(demande.Au), DateHeure::FormatDate(demande.Du)));
+    const QString refus = PeriodePlanning::Refus(demande.Du, demande.Au);
+    if (!refus.isEmpty()) throw EErreur(refus);
   }
   return demande;
 }

@@ -409,6 +409,7 @@ void TFormPrincipale::CreeBandeau() {
   const auto etiquette = [this](const char* nom, const QString& chTexte) {
     auto* l = new QLabel(chTexte, FBandeau);
     l->setObjectName(QString::fromLatin1(nom));
+    l->setTextFormat(Qt::PlainText);  // a workstation's name is shown as it is, never as markup
     QFont police = l->font();
     police.setBold(true);
     police.setPixelSize(13);

@@ -13,15 +13,15 @@ THorloge gHorloge = nullptr;
 
 bool DateValide(TDateTime dt) { return dt >= DateMin && dt < DateMax; }  // false for NaN
 
-double Int(TDateTime dt) { return std::trunc(dt); }
+double Int(TDateTime dt) { return std::floor(dt); }
 
-double Frac(TDateTime dt) { return dt - std::trunc(dt); }
+double Frac(TDateTime dt) { return dt - std::floor(dt); }
 
 int JourSemaine(TDateTime dt) {
   // Outside the range the conversion to an integer below would be undefined.
   if (!DateValide(dt)) return JourInconnu;
   // Day 0 (30/12/1899) was a Saturday.
-  const long long n = static_cast<long long>(std::floor(dt));
+  const long long n = static_cast<long long>(Int(dt));
   return static_cast<int>(((n + 6) % 7 + 7) % 7) + 1;
 }
 
@@ -40,7 +40,7 @@ TDateTime EncodeDateHeure(int iAnnee, int iMois, int iJour, int iHeure, int iMin
 
 QDate VersQDate(TDateTime dt) {
   if (!DateValide(dt)) return QDate();
-  return kOrigine.addDays(static_cast<qint64>(std::floor(dt)));
+  return kOrigine.addDays(static_cast<qint64>(Int(dt)));
 }
 
 TDateTime DepuisQDate(const QDate& d) { return static_cast<TDateTime>(kOrigine.daysTo(d)); }
@@ -49,7 +49,7 @@ QDateTime VersQDateTime(TDateTime dt) {
   if (!DateValide(dt)) return QDateTime();
   // Round to the millisecond first so that 07:59:59.9999 shows as 08:00 and not 07:59.
   const double ms = std::round(dt * 86400000.0);
-  const double jours = std::floor(ms / 86400000.0);
+  const double jours = Int(ms / 86400000.0);
   const int msJour = static_cast<int>(ms - jours * 86400000.0);
   return QDateTime(kOrigine.addDays(static_cast<qint64>(jours)),
                    QTime::fromMSecsSinceStartOfDay(msJour));
@@ -64,7 +64,7 @@ TDateTime Maintenant() {
   return DepuisQDateTime(QDateTime::currentDateTime());
 }
 
-TDateTime Aujourdhui() { return std::floor(Maintenant()); }
+TDateTime Aujourdhui() { return Int(Maintenant()); }
 
 void FixerHorloge(THorloge horloge) { gHorloge = horloge; }
 

@@ -24,7 +24,10 @@ constexpr TDateTime DateMin = -693593.0;
 constexpr TDateTime DateMax = 2958466.0;
 bool DateValide(TDateTime dt);
 
-// Integer part (truncation towards zero) and fractional part of a date.
+// The day of a date (its midnight) and its time of day: the day count rounded down and what
+// is left. Before day 0 as after it, the time runs forwards from the day's midnight, as the
+// encoders build it (EncodeDate + EncodeTime): -1.25 is 28/12/1899 at 18:00, not 06:00.
+// Every helper that splits a date into day and time goes through these two.
 double Int(TDateTime dt);
 double Frac(TDateTime dt);
 

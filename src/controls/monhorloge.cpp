@@ -63,7 +63,7 @@ TDateTime TMonHorloge::HorlogeHeure() const { return DateHeure::EncodeTime(FHeur
 
 void TMonHorloge::SetHorlogeHeure(TDateTime dt) {
   // Whole minutes of the time of day; a hair below a minute is that minute.
-  const qint64 minutes = static_cast<qint64>(std::floor(std::abs(DateHeure::Frac(dt)) * 1440.0 + 1e-6));
+  const qint64 minutes = static_cast<qint64>(std::floor(DateHeure::Frac(dt) * 1440.0 + 1e-6));
   Changer(static_cast<int>(minutes / 60) % 24, static_cast<int>(minutes % 60));
 }
 

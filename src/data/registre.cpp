@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cerrno>
 
+#include "base/ecriturefichier.h"
 #include "data/fichierreg.h"
 
 TRegistre::TRegistre(QString chFichier) : FFichier(std::move(chFichier)) {}
@@ -87,6 +88,11 @@ TArbreRegistre TRegistre::Arbre() {
 }
 
 void TRegistre::Enregistre(const QByteArray& octets) {
+  // Replaced by renaming: a link or a device in its place would be replaced with it.
+  const QString refus = RefusCibleEcriture(FFichier);
+  if (!refus.isEmpty())
+    throw EErreurRegistre(TCodeErreurRegistre::ecEcriture,
+                          QStringLiteral("Impossible d'enregistrer les réglages \"%1\" : %2").arg(FFichier, refus));
   QSaveFile fichier(FFichier);
   // The store may hold connection parameters: readable by its owner only.
   if (!fichier.open(QIODevice::WriteOnly) ||

@@ -30,6 +30,7 @@ TFormChargePlanning::TFormChargePlanning(QWidget* xParent)
   titre->setAlignment(Qt::AlignCenter);
   FLabelQuoi = new QLabel(this);
   FLabelQuoi->setObjectName(QStringLiteral("LabelQuoi"));
+  FLabelQuoi->setTextFormat(Qt::PlainText);  // it names lines as their users typed them
   FLabelQuoi->setAlignment(Qt::AlignCenter);
   FJauge = new TMaJauge(this);
   FJauge->setObjectName(QStringLiteral("Jauge"));

@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "controls/moncalendrier.h"
+#include "dbplanning/periodeplanning.h"
 #include "forms/cadreboutons.h"
 #include "forms/fenetres.h"
 
@@ -200,9 +201,9 @@ void TFormPeriodePlanning::CadreValiderAnnuler1BtnValiderClick() {
     champ->setFocus();
     return;
   }
-  if (dernier < premier) {
-    MsgAttention(QStringLiteral("La date de fin (%1) précède la date de début (%2).")
-                     .arg(DateEditDateFin->text(), DateEditDateDebut->text()));
+  const QString refus = PeriodePlanning::Refus(premier, dernier);
+  if (!refus.isEmpty()) {
+    MsgAttention(refus);
     DateEditDateFin->setFocus();
     return;
   }

@@ -2,7 +2,8 @@
 // The period window "Période du planning": the first and last day of an explicit displayed
 // period ("Autre période" of the toolbar). It is created on first use and kept; each opening
 // fills it from the chart. OK is refused, with a warning and the typed texts kept, while a
-// day cannot be read or the last day comes before the first.
+// day cannot be read or the period breaks the rule of PeriodePlanning::Refus (the last day
+// before the first, days out of the planning's years, a span beyond ten years).
 
 #include <QLineEdit>
 

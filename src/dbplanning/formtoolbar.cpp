@@ -19,8 +19,10 @@
 #include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
+#include "dbplanning/periodeplanning.h"
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
+#include "planning/core/trace.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
 
@@ -456,7 +458,7 @@ void TFormToolBar::MajBoutonsZoom(int iZoom) {
 }
 
 void TFormToolBar::AppliquerPeriode(int iChoix) {
-  if (iChoix < 0) return;
+  if (iChoix < 0 || !PeriodeConnue(iChoix)) return;
   FChoixPeriode = iChoix;
   TPlanning* planning = Planning();
   if (!planning) return;
@@ -514,14 +516,7 @@ void TFormToolBar::LireReglages() {
   ActCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("Calendrier"), true));
   ActInfoBulle->setChecked(LitBooleen(kSection, QStringLiteral("InfoBulle"), true));
 
-  const int periode = LitEntier(kSection, QStringLiteral("Periode"), PeriodeAuto);
-  if (periode < 0) {
-    const TDateTime debut = LitDate(kSection, QStringLiteral("PeriodeDebut"), Aujourdhui() - 1);
-    const TDateTime fin = LitDate(kSection, QStringLiteral("PeriodeFin"), Aujourdhui() + 1);
-    AppliquerPeriodeExplicite(debut, fin);
-  } else {
-    AppliquerPeriode(periode);
-  }
+  LirePeriode();
 
   ActOFSurCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("OFSurCalendrier"), true));
   const bool horloge = LitBooleen(kSection, QStringLiteral("Horloge"), false);
@@ -540,6 +535,35 @@ void TFormToolBar::LireReglages() {
   if (TPlanning* planning = Planning()) planning->SetLectureSeule(ActHorloge->isChecked());
   if (FormPlanning && !FPlanningDonne) FormPlanning->ChargementAutomatique(ActHorloge->isChecked());
   AppliquerBoutonsAuPlanning();
+}
+
+// The stored period passes the checks of a period chosen in the menu or typed in the period
+// window: a store edited by hand, or written by another version, must not leave the chart
+// without a period it can draw. What is refused gives way to the automatic period, the
+// default of "Periode", and the refusal goes to the debug trace.
+void TFormToolBar::LirePeriode() {
+  const int periode = LitEntier(kSection, QStringLiteral("Periode"), PeriodeAuto);
+  if (periode == PeriodeExplicite) {
+    const TDateTime debut = LitDate(kSection, QStringLiteral("PeriodeDebut"), Aujourdhui() - 1);
+    const TDateTime fin = LitDate(kSection, QStringLiteral("PeriodeFin"), Aujourdhui() + 1);
+    const QString refus = PeriodePlanning::Refus(debut, fin);
+    if (refus.isEmpty()) {
+      AppliquerPeriodeExplicite(debut, fin);
+      return;
+    }
+    EcrireTrace(QStringLiteral("Période enregistrée ignorée, période automatique : ") + refus);
+  } else if (PeriodeConnue(periode)) {
+    AppliquerPeriode(periode);
+    return;
+  } else {
+    EcrireTrace(QStringLiteral("Période enregistrée inconnue (%1), période automatique.").arg(periode));
+  }
+  AppliquerPeriode(PeriodeAuto);
+}
+
+bool TFormToolBar::PeriodeConnue(int iChoix) {
+  return iChoix == PeriodeExplicite || iChoix == PeriodeAuto || iChoix == PeriodeSemaine ||
+         (iChoix >= PeriodeUnJour && iChoix <= PeriodeSixJours);
 }
 
 void TFormToolBar::AppliquerBoutonsAuPlanning() {

@@ -103,6 +103,8 @@ class TFormToolBar : public TFormBase {
   void AppliquerPeriode(int iChoix);
   // An explicit period from its first to its last day (both whole days).
   void AppliquerPeriodeExplicite(TDateTime dtPremier, TDateTime dtDernier);
+  // A value of "Periode" that the menu offers (PeriodeExplicite included).
+  static bool PeriodeConnue(int iChoix);
   // A MenuHauteur Tag, checked and applied; false when no item has that Tag.
   bool ChoisirHauteur(int iTag);
   // The Tag of the checked MenuHauteur item, or none.
@@ -135,6 +137,8 @@ class TFormToolBar : public TFormBase {
   void RemplirMenusDuPlanning();
 
   void EcrireReglages();
+  // "Periode" and its dates, checked as a choice made in the menu or the period window.
+  void LirePeriode();
   void AppliquerBoutonsAuPlanning();
 
   void ActAnnulerActionExecute();

@@ -2,7 +2,10 @@
 // Database errors: the server's SQL code, its error code (the first code of the status,
 // for example 335544665 for a duplicate primary key) and the message, as the client
 // library formats it. The message is what the user is shown; the operation and the
-// statement that failed are kept beside it for the debug trace and the developer.
+// statement that failed are kept beside it for the debug trace and the developer. For a lost
+// connection the engine's English words ("Error reading data from the connection.") tell the
+// user nothing: the message then says in French what happened and what to do, and the
+// engine's own text stays in MessageMoteur() and Detail().
 
 #include "base/erreur.h"
 
@@ -11,9 +14,13 @@
 class EErreurBase : public EErreur {
  public:
   EErreurBase(QString chMessage, int iSqlCode, qint64 iCodeErreur, QList<qint64> codes = {},
-              QString chOperation = {}, QString chSql = {})
+              QString chOperation = {}, QString chSql = {}, QString chMessageMoteur = {})
       : EErreur(std::move(chMessage)), FSqlCode(iSqlCode), FCodeErreur(iCodeErreur),
-        FCodes(std::move(codes)), FOperation(std::move(chOperation)), FSql(std::move(chSql)) {}
+        FCodes(std::move(codes)), FOperation(std::move(chOperation)), FSql(std::move(chSql)),
+        FMessageMoteur(chMessageMoteur.isEmpty() ? Message() : std::move(chMessageMoteur)) {}
+
+  // The text of a lost connection, for the user.
+  static QString TexteConnexionPerdue();
 
   int SqlCode() const { return FSqlCode; }
   qint64 CodeErreur() const { return FCodeErreur; }
@@ -29,7 +36,9 @@ class EErreurBase : public EErreur {
   // The statement that failed, as the program wrote it (named parameters included); empty
   // for the operations that run none (attach, commit...).
   const QString& Sql() const { return FSql; }
-  // One line for the debug trace: operation, statement, codes and message.
+  // The message as the client library formatted it.
+  const QString& MessageMoteur() const { return FMessageMoteur; }
+  // One line for the debug trace: operation, statement, codes and the engine's message.
   QString Detail() const;
 
  private:
@@ -38,6 +47,7 @@ class EErreurBase : public EErreur {
   QList<qint64> FCodes;
   QString FOperation;
   QString FSql;
+  QString FMessageMoteur;
 };
 
 // Codes the program tests by name.

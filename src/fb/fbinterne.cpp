@@ -30,7 +30,10 @@ static const char16_t Cp1252[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
     0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
 
-QByteArray EncodeTexte8(const QString& s) {
+QByteArray EncodeTexte8(const QString& chTexte) {
+  // An accent typed or pasted as a separate mark (e + U+0301) is the same letter as é,
+  // which the code page holds: composed first, it is stored as that letter.
+  const QString s = chTexte.normalized(QString::NormalizationForm_C);
   QByteArray b(s.size(), Qt::Uninitialized);
   char* out = b.data();
   for (qsizetype i = 0; i < s.size(); ++i) {
@@ -87,16 +90,21 @@ EErreurBase ErreurDepuis(IStatus* status, const char* chOperation, const QString
   char tampon[2048];
   Util()->formatStatus(tampon, sizeof tampon, status);
   const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v)));
-  return EErreurBase(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
-                     QString::fromLatin1(chOperation), chSql);
+  EErreurBase e(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
+                QString::fromLatin1(chOperation), chSql);
+  if (e.ConnexionPerdue())
+    return EErreurBase(EErreurBase::TexteConnexionPerdue(), sqlcode, e.CodeErreur(), codes, e.Operation(), chSql,
+                       e.Message());
+  return e;
 }
 
+// A hair below midnight is that midnight: the day and time are taken a nanoday later.
 ISC_DATE VersIscDate(TDateTime dt) {
-  return static_cast<ISC_DATE>(std::floor(dt + 1e-9)) + DecalageJours;
+  return static_cast<ISC_DATE>(DateHeure::Int(dt + 1e-9)) + DecalageJours;
 }
 
 ISC_TIME VersIscTime(TDateTime dt) {
-  double f = dt - std::floor(dt + 1e-9);
+  double f = dt - DateHeure::Int(dt + 1e-9);
   if (f < 0) f = 0;
   auto t = static_cast<qint64>(std::llround(f * 864000000.0));
   if (t >= 864000000) t = 863999999;
@@ -415,6 +423,12 @@ bool EErreurBase::ConnexionPerdue() const {
   return false;
 }
 
+QString EErreurBase::TexteConnexionPerdue() {
+  return QStringLiteral("La connexion à la base de données est perdue (serveur arrêté, redémarré ou injoignable "
+                        "par le réseau).\n\rVérifiez que le serveur de base de données fonctionne et que ce poste "
+                        "le joint, puis recommencez.");
+}
+
 QString EErreurBase::Detail() const {
   QStringList codes;
   for (qint64 c : FCodes) codes << QString::number(c);
@@ -422,5 +436,5 @@ QString EErreurBase::Detail() const {
   if (!FSql.isEmpty()) s += QStringLiteral(" [%1]").arg(FSql.simplified());
   return s + QStringLiteral(" : SQLCODE %1, codes %2 : %3")
                  .arg(FSqlCode)
-                 .arg(codes.join(QLatin1Char(',')), QString(Message()).replace(QLatin1Char('\n'), QLatin1String(" / ")));
+                 .arg(codes.join(QLatin1Char(',')), QString(FMessageMoteur).replace(QLatin1Char('\n'), QLatin1String(" / ")));
 }

@@ -77,7 +77,8 @@ TDateTime DepuisIsc(ISC_DATE d, ISC_TIME t);
 // Text at the boundary: the connection speaks ISO8859_1 unless told UTF8. The 8-bit
 // texts are those of the Western European Windows code page: the characters it places in
 // 0x80-0x9F (euro sign, typographic quotes, oe ligature...) travel as those bytes, which
-// ISO8859_1 stores unchanged. A character with no 8-bit code is refused, never replaced.
+// ISO8859_1 stores unchanged. Letters written as a base and a combining accent are composed
+// first (NFC). A character with no 8-bit code is refused, never replaced.
 QByteArray EncodeTexte8(const QString& s);
 QString DecodeTexte8(const char* p, qsizetype n);
 

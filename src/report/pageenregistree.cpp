@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -31,12 +32,120 @@ namespace {
 using TCommande = TPageEnregistree::TCommande;
 using TRejeu = TPageEnregistree::TRejeu;
 
+// ---- What a page may hold ---------------------------------------------------------------------
+// A page read back from a file holds whatever the file says: a path element of a type no path
+// has, a coordinate that is not a number, a pen dashed in steps of nothing, a font a mile
+// high. Replayed, such a call never returns or aborts the painter. Each call is checked as it
+// is recorded and one that fails is not kept: the page is marked invalid and its file refused.
+
+// Far beyond any sheet (at the recording resolution a kilometre is under 4e6 pixels).
+constexpr double LimiteCoordonnee = 1.0e7;
+// The largest image or font a page draws (pixels).
+constexpr int LimiteImage = 16384;
+constexpr double LimitePolice = 5000;
+// The shortest dash pattern, in pen widths: a dash of nothing would be drawn for ever.
+constexpr double MotifMini = 0.01;
+
+bool Nombre(double v) { return std::isfinite(v) && std::abs(v) <= LimiteCoordonnee; }
+bool PointValide(const QPointF& p) { return Nombre(p.x()) && Nombre(p.y()); }
+bool RectValide(const QRectF& r) { return Nombre(r.x()) && Nombre(r.y()) && Nombre(r.width()) && Nombre(r.height()); }
+bool LigneValide(const QLineF& l) { return PointValide(l.p1()) && PointValide(l.p2()); }
+
+bool TransformValide(const QTransform& t) {
+  for (double v : {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()})
+    if (!Nombre(v)) return false;
+  return true;
+}
+
+// Elements of the four kinds only, a curve followed by its two control points, finite.
+bool CheminValide(const QPainterPath& chemin) {
+  const int n = chemin.elementCount();
+  for (int i = 0; i < n; ++i) {
+    const QPainterPath::Element e = chemin.elementAt(i);
+    if (!Nombre(e.x) || !Nombre(e.y)) return false;
+    switch (e.type) {
+      case QPainterPath::MoveToElement:
+      case QPainterPath::LineToElement:
+        break;
+      case QPainterPath::CurveToElement:
+        if (i + 2 >= n || chemin.elementAt(i + 1).type != QPainterPath::CurveToDataElement ||
+            chemin.elementAt(i + 2).type != QPainterPath::CurveToDataElement)
+          return false;
+        break;
+      case QPainterPath::CurveToDataElement:
+        if (i < 1 || (chemin.elementAt(i - 1).type != QPainterPath::CurveToElement &&
+                      (i < 2 || chemin.elementAt(i - 2).type != QPainterPath::CurveToElement)))
+          return false;
+        break;
+      default:
+        return false;
+    }
+  }
+  return n == 0 || chemin.elementAt(0).type == QPainterPath::MoveToElement;
+}
+
+bool ImageValide(QSize taille) { return taille.width() <= LimiteImage && taille.height() <= LimiteImage; }
+
+bool BrosseValide(const QBrush& b) {
+  if (!TransformValide(b.transform())) return false;
+  if (const QGradient* g = b.gradient()) {
+    for (const QGradientStop& arret : g->stops())
+      if (!(arret.first >= 0 && arret.first <= 1)) return false;
+    switch (g->type()) {
+      case QGradient::LinearGradient: {
+        const auto* l = static_cast<const QLinearGradient*>(g);
+        if (!PointValide(l->start()) || !PointValide(l->finalStop())) return false;
+        break;
+      }
+      case QGradient::RadialGradient: {
+        const auto* r = static_cast<const QRadialGradient*>(g);
+        if (!PointValide(r->center()) || !PointValide(r->focalPoint()) || !Nombre(r->radius()) ||
+            !Nombre(r->focalRadius()))
+          return false;
+        break;
+      }
+      case QGradient::ConicalGradient: {
+        const auto* c = static_cast<const QConicalGradient*>(g);
+        if (!PointValide(c->center()) || !Nombre(c->angle())) return false;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  if (b.style() == Qt::TexturePattern && !ImageValide(b.textureImage().size())) return false;
+  return true;
+}
+
+bool PenValide(const QPen& pen) {
+  if (!(pen.widthF() >= 0 && pen.widthF() <= LimiteCoordonnee) || !Nombre(pen.miterLimit()) ||
+      !Nombre(pen.dashOffset()) || !BrosseValide(pen.brush()))
+    return false;
+  if (pen.style() == Qt::CustomDashLine) {
+    double somme = 0;
+    for (double v : pen.dashPattern()) {
+      if (!(v >= 0 && v <= LimiteCoordonnee)) return false;
+      somme += v;
+    }
+    if (somme < MotifMini) return false;
+  }
+  return true;
+}
+
+bool PoliceValide(const QFont& f) {
+  if (f.pixelSize() > LimitePolice) return false;
+  if (f.pixelSize() <= 0 && !(f.pointSizeF() > 0 && f.pointSizeF() <= LimitePolice)) return false;
+  return Nombre(f.letterSpacing()) && Nombre(f.wordSpacing());
+}
+
 // Takes every painter call as it comes (all features claimed, so the painter emulates
 // nothing) and keeps it as a call to make again on the replaying painter.
 class TMoteurEnregistrement final : public QPaintEngine {
  public:
   TMoteurEnregistrement() : QPaintEngine(QPaintEngine::AllFeatures) {}
   std::vector<TCommande> Commandes;
+  // False once a call was refused (and left out).
+  bool Valide = true;
 
   bool begin(QPaintDevice*) override {
     FPen.reset();
@@ -51,9 +160,10 @@ class TMoteurEnregistrement final : public QPaintEngine {
   void updateState(const QPaintEngineState& s) override;
 
   void drawPath(const QPainterPath& chemin) override {
-    Ajouter([chemin](TRejeu& r) { r.p.drawPath(chemin); });
+    if (Verifier(CheminValide(chemin))) Ajouter([chemin](TRejeu& r) { r.p.drawPath(chemin); });
   }
   void drawPolygon(const QPointF* points, int n, PolygonDrawMode mode) override {
+    if (!Verifier(std::all_of(points, points + n, PointValide))) return;
     QPolygonF poly(points, points + n);
     switch (mode) {
       case PolylineMode: Ajouter([poly](TRejeu& r) { r.p.drawPolyline(poly); }); break;
@@ -63,33 +173,39 @@ class TMoteurEnregistrement final : public QPaintEngine {
     }
   }
   void drawRects(const QRectF* rects, int n) override {
+    if (!Verifier(std::all_of(rects, rects + n, RectValide))) return;
     AjouterListe(rects, n, [](QPainter& p, const QRectF& rect) { p.drawRect(rect); },
                  [](QPainter& p, const QRectF* liste, int k) { p.drawRects(liste, k); });
   }
   void drawLines(const QLineF* lignes, int n) override {
+    if (!Verifier(std::all_of(lignes, lignes + n, LigneValide))) return;
     AjouterListe(lignes, n, [](QPainter& p, const QLineF& ligne) { p.drawLine(ligne); },
                  [](QPainter& p, const QLineF* liste, int k) { p.drawLines(liste, k); });
   }
   void drawEllipse(const QRectF& rect) override {
-    Ajouter([rect](TRejeu& r) { r.p.drawEllipse(rect); });
+    if (Verifier(RectValide(rect))) Ajouter([rect](TRejeu& r) { r.p.drawEllipse(rect); });
   }
   void drawPoints(const QPointF* points, int n) override {
+    if (!Verifier(std::all_of(points, points + n, PointValide))) return;
     AjouterListe(points, n, [](QPainter& p, const QPointF& point) { p.drawPoint(point); },
                  [](QPainter& p, const QPointF* liste, int k) { p.drawPoints(liste, k); });
   }
   void drawPixmap(const QRectF& rect, const QPixmap& pixmap, const QRectF& source) override {
-    Ajouter([rect, pixmap, source](TRejeu& r) { r.p.drawPixmap(rect, pixmap, source); });
+    if (Verifier(RectValide(rect) && RectValide(source) && ImageValide(pixmap.size())))
+      Ajouter([rect, pixmap, source](TRejeu& r) { r.p.drawPixmap(rect, pixmap, source); });
   }
   void drawTiledPixmap(const QRectF& rect, const QPixmap& pixmap, const QPointF& origine) override {
-    Ajouter([rect, pixmap, origine](TRejeu& r) { r.p.drawTiledPixmap(rect, pixmap, origine); });
+    if (Verifier(RectValide(rect) && PointValide(origine) && ImageValide(pixmap.size()) && !pixmap.isNull()))
+      Ajouter([rect, pixmap, origine](TRejeu& r) { r.p.drawTiledPixmap(rect, pixmap, origine); });
   }
   void drawImage(const QRectF& rect, const QImage& image, const QRectF& source,
                  Qt::ImageConversionFlags flags) override {
-    Ajouter([rect, image, source, flags](TRejeu& r) { r.p.drawImage(rect, image, source, flags); });
+    if (Verifier(RectValide(rect) && RectValide(source) && ImageValide(image.size())))
+      Ajouter([rect, image, source, flags](TRejeu& r) { r.p.drawImage(rect, image, source, flags); });
   }
   // Text stays text, so that a PDF made from the page can be searched and copied.
   void drawTextItem(const QPointF& pos, const QTextItem& item) override {
-    Ajouter([pos, texte = item.text()](TRejeu& r) { r.p.drawText(pos, texte); });
+    if (Verifier(PointValide(pos))) Ajouter([pos, texte = item.text()](TRejeu& r) { r.p.drawText(pos, texte); });
   }
 
  private:
@@ -99,6 +215,11 @@ class TMoteurEnregistrement final : public QPaintEngine {
   std::optional<QFont> FPolice;
   std::optional<QTransform> FTransform;
 
+  // Notes a refused call; returns bOk.
+  bool Verifier(bool bOk) {
+    if (!bOk) Valide = false;
+    return bOk;
+  }
   template <class F>
   void Ajouter(F&& f) {
     Commandes.emplace_back(std::forward<F>(f));
@@ -118,6 +239,18 @@ class TMoteurEnregistrement final : public QPaintEngine {
 
 void TMoteurEnregistrement::updateState(const QPaintEngineState& s) {
   const QPaintEngine::DirtyFlags d = s.state();
+  // A state that could not be replayed leaves the page invalid; the painter keeps the last
+  // good one.
+  if (((d & DirtyPen) && !PenValide(s.pen())) || ((d & DirtyBrush) && !BrosseValide(s.brush())) ||
+      ((d & DirtyBrushOrigin) && !PointValide(s.brushOrigin())) ||
+      ((d & DirtyFont) && !PoliceValide(s.font())) ||
+      ((d & DirtyBackground) && !BrosseValide(s.backgroundBrush())) ||
+      ((d & DirtyTransform) && !TransformValide(s.transform())) ||
+      ((d & DirtyClipPath) && !CheminValide(s.clipPath())) ||
+      ((d & DirtyOpacity) && !std::isfinite(s.opacity()))) {
+    Valide = false;
+    return;
+  }
   // The order of the painter's own state changes: the transform before the clip it
   // applies to.
   if ((d & DirtyPen) && FPen != s.pen()) {
@@ -213,6 +346,7 @@ TPageEnregistree TEnregistreurPage::Page() {
   auto& commandes = FDevice->Moteur().Commandes;
   commandes.shrink_to_fit();
   page.FCommandes = std::make_shared<const std::vector<TCommande>>(std::move(commandes));
+  page.FValide = FDevice->Moteur().Valide;
   commandes.clear();
   return page;
 }

@@ -28,11 +28,16 @@ class TPageEnregistree {
   QPicture VersPicture() const;
   static TPageEnregistree DepuisPicture(const QPicture& picture);
   int NbCommandes() const { return FCommandes ? int(FCommandes->size()) : 0; }
+  // False when a call could not be kept: one whose replay would never end or would abort the
+  // painter (a path element of no known type, a coordinate that is no number...). Only a page
+  // read from a file can hold one; such a file is refused.
+  bool Valide() const { return FValide; }
 
  private:
   friend class TEnregistreurPage;
   // Shared between copies: a page never changes once recorded.
   std::shared_ptr<const std::vector<TCommande>> FCommandes;
+  bool FValide = true;
 };
 
 // The device a page is drawn on while it is recorded; its painter draws in pixels of

@@ -11,9 +11,9 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "report/conversionpapier.h"
-#include "report/ecriturefichier_p.h"
 
 namespace {
 
@@ -49,6 +49,14 @@ bool LireBloc(QDataStream& s, const QIODevice& d, QByteArray& bloc) {
 void EcrireBloc(QDataStream& s, const QByteArray& bloc) {
   s << quint32(bloc.size());
   s.writeRawData(bloc.constData(), int(bloc.size()));
+}
+
+// A sheet a printer takes: each side at most the long side of A0. Beyond it a page only
+// costs memory (a 9,999 mm sheet needs 14 GB to be shown at 150 dots per inch).
+constexpr double CoteFeuilleMaxMm = 1189;
+
+bool FeuilleImprimable(double dLargeurMm, double dHauteurMm) {
+  return dLargeurMm > 0 && dHauteurMm > 0 && dLargeurMm <= CoteFeuilleMaxMm && dHauteurMm <= CoteFeuilleMaxMm;
 }
 
 QByteArray DonneesPage(const TPageEnregistree& page) {
@@ -221,7 +229,7 @@ void TQRPrinter::Charger(const QString& chFichier) {
   double dLargeur = 0, dHauteur = 0;
   quint32 nPages = 0;
   s >> iTaille >> dLargeur >> dHauteur >> iOrientation >> iCopies >> nPages;
-  if (s.status() != QDataStream::Ok || !(dLargeur > 0 && dHauteur > 0 && dLargeur < 10000 && dHauteur < 10000) ||
+  if (s.status() != QDataStream::Ok || !FeuilleImprimable(dLargeur, dHauteur) ||
       (iOrientation != QPageLayout::Portrait && iOrientation != QPageLayout::Landscape))
     throw illisible;
   // Each page takes at least its length: a count beyond what is left cannot be true.
@@ -232,9 +240,11 @@ void TQRPrinter::Charger(const QString& chFichier) {
     if (!LireBloc(s, f, donnees)) throw illisible;
     QBuffer tampon(&donnees);
     tampon.open(QIODevice::ReadOnly);
-    QPicture page;
-    if (!page.load(&tampon)) throw illisible;
-    pages.append(TPageEnregistree::DepuisPicture(page));
+    QPicture picture;
+    if (!picture.load(&tampon)) throw illisible;
+    const TPageEnregistree page = TPageEnregistree::DepuisPicture(picture);
+    if (!page.Valide()) throw illisible;
+    pages.append(page);
   }
   if (!s.atEnd()) throw illisible;
   const auto id = QPageSize::PageSizeId(iTaille);

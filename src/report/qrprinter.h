@@ -78,7 +78,9 @@ class TQRPrinter {
   static QString NomFichierQRP(const QString& chChemin);
   void Enregistrer(const QString& chFichier) const;  // ".qrp"
   // Reads a ".qrp" file; on any fault nothing changes and EErreur says
-  // "Impossible de charger le fichier : <name>".
+  // "Impossible de charger le fichier : <name>". Faults include a page holding a call that
+  // could not be replayed (TPageEnregistree::Valide) and a sheet no printer takes (a side
+  // beyond A0's 1189 mm).
   void Charger(const QString& chFichier);
   void ExporterPDF(const QString& chFichier, int iDpi = 1200) const;
   // PNG: one file for one page; for more pages "name-2.png"... beside the first.

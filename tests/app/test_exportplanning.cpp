@@ -89,6 +89,13 @@ TEST(DemandeExport, ArgumentsLus) {
        "--du et --au vont ensemble : donnez les deux dates ou aucune.", {}},
       {{"--exporter-planning", "plan.pdf", "--du", "05/02/2030", "--au", "03/02/2030"},
        "La date de fin (03/02/2030) précède la date de début (05/02/2030).", {}},
+      // Thousands of years printed ticks without dates: refused, with what to do.
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/0001", "--au", "31/12/9999"},
+       "La date du 01/01/0001 est hors des dates du planning : choisissez un jour entre le 01/01/1900 et le 31/12/2999.",
+       {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/2030", "--au", "01/01/2050"},
+       "La période du 01/01/2030 au 01/01/2050 dépasse dix ans (3660 jours) : choisissez une période plus courte.", {}},
+      {{"--exporter-planning", "plan.pdf", "--du", "01/01/2030", "--au", "31/12/2039"}, {}, TFormatExport::PDF},
   };
   for (const Cas& c : cas) {
     const QStringList parametres = QStringList{"vestrelle"} + c.arguments;
@@ -162,6 +169,35 @@ TEST_F(ExportPlanning, PngCommeLePdf) {
   const QString chAvant = DateHeure::VersQDate(DateHeure::Aujourdhui() - 4).toString(QStringLiteral("dd/MM"));
   EXPECT_TRUE(texte.contains(chHier)) << "the stored period";
   EXPECT_FALSE(texte.contains(chAvant));
+}
+
+// "--exporter-planning out/lien.pdf" where the link points to another file replaced that
+// file (and, run as root, a device node): the export refuses to write through a link.
+TEST_F(ExportPlanning, UnLienNEstPasEcritAuTravers) {
+  EcrireReglages(FBase, -1, DateHeure::Aujourdhui() - 1, DateHeure::Aujourdhui() + 1);
+  ASSERT_TRUE(QDir(FSortie.path()).mkdir(QStringLiteral("out")));
+  ASSERT_TRUE(QDir(FSortie.path()).mkdir(QStringLiteral("ailleurs")));
+  const QString autre = Sortie(QStringLiteral("ailleurs/rapport.pdf"));
+  {
+    QFile f(autre);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("le rapport d'un autre");
+  }
+  for (const char* nom : {"out/lien.pdf", "out/lien.png"}) {
+    SCOPED_TRACE(nom);
+    const QString lien = Sortie(QString::fromLatin1(nom));
+    ASSERT_TRUE(QFile::link(autre, lien));
+    const TResultat r = Lancer({"--exporter-planning", lien});
+    EXPECT_NE(r.iCode, 0);
+    ASSERT_EQ(r.Erreurs.size(), 1) << r.Erreurs.join('\n').toStdString();
+    EXPECT_TRUE(r.Erreurs.first().startsWith(QStringLiteral("Impossible d'enregistrer le fichier : ") +
+                                             QFileInfo(lien).fileName() + QStringLiteral(" C'est un lien symbolique")))
+        << r.Erreurs.first().toStdString();
+    QFile f(autre);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("le rapport d'un autre"));
+    EXPECT_TRUE(QFileInfo(lien).isSymLink());
+  }
 }
 
 TEST_F(ExportPlanning, RefusEnUneLigneSansFichier) {

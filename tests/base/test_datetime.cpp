@@ -20,6 +20,37 @@ TEST(DateHeure, IntEtFrac) {
   EXPECT_DOUBLE_EQ(Frac(45000.75), 0.75);
 }
 
+// Before day 0 a date is its day's midnight plus a time running forwards, as the encoders
+// build it: the day is rounded down, never towards zero, and every helper agrees.
+TEST(DateHeure, DatesAutourEtAvantLeJourZero) {
+  struct Cas {
+    int a, m, j, h, mn;
+    double jour;  // the day count of the date's midnight
+  } cas[] = {
+      {1899, 12, 30, 0, 0, 0},     {1899, 12, 30, 6, 0, 0},   {1899, 12, 29, 18, 0, -1},
+      {1899, 12, 29, 0, 0, -1},    {1899, 12, 29, 23, 59, -1}, {1899, 12, 25, 6, 0, -5},
+      {1899, 12, 31, 12, 0, 1},    {1834, 6, 2, 20, 0, -23952}, {1834, 6, 3, 7, 30, -23951},
+      {1, 1, 1, 13, 0, DateMin},   {2026, 12, 14, 22, 0, 46370},
+  };
+  for (const Cas& c : cas) {
+    const TDateTime dt = EncodeDateHeure(c.a, c.m, c.j, c.h, c.mn);
+    const QDate date(c.a, c.m, c.j);
+    const QString nom = date.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" %1:%2").arg(c.h).arg(c.mn);
+    EXPECT_EQ(Int(dt), c.jour) << nom.toStdString();
+    EXPECT_NEAR(Frac(dt), EncodeTime(c.h, c.mn), 1e-9) << nom.toStdString();
+    EXPECT_GE(Frac(dt), 0.0) << nom.toStdString();
+    EXPECT_EQ(VersQDate(dt), date) << nom.toStdString();
+    EXPECT_EQ(VersQDateTime(dt), QDateTime(date, QTime(c.h, c.mn))) << nom.toStdString();
+    EXPECT_NEAR(DepuisQDateTime(QDateTime(date, QTime(c.h, c.mn))), dt, 1e-9) << nom.toStdString();
+    // QDate counts Monday 1 ... Sunday 7; ours Sunday 1 ... Saturday 7.
+    EXPECT_EQ(JourSemaine(dt), date.dayOfWeek() % 7 + 1) << nom.toStdString();
+  }
+  // -1.25 is 28/12/1899 at 18:00: 1.25 days before day 0, as the arithmetic counts.
+  EXPECT_EQ(Int(-1.25), -2.0);
+  EXPECT_DOUBLE_EQ(Frac(-1.25), 0.75);
+  EXPECT_EQ(VersQDateTime(-1.25), QDateTime(QDate(1899, 12, 28), QTime(18, 0)));
+}
+
 TEST(DateHeure, AllerRetourQDateTime) {
   const TDateTime d = EncodeDateHeure(2026, 12, 15, 7, 59, 0, 384);
   const QDateTime q = VersQDateTime(d);

@@ -26,6 +26,7 @@ struct TBoiteLue {
   bool bAuPremierPlan = false;  // kept above the other windows by the window system
   QStringList Boutons;
   QString Defaut;  // the button Enter presses
+  Qt::TextFormat Format = Qt::AutoText;
 };
 
 // Reads the next message box as soon as it shows, then clicks its button captioned chBouton.
@@ -39,6 +40,7 @@ void LitEtRepond(TBoiteLue& lue, const QString& chBouton) {
       minuterie->deleteLater();
       lue.Texte = boite->text();
       lue.bAuPremierPlan = boite->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      lue.Format = boite->textFormat();
       if (QAbstractButton* d = boite->defaultButton()) lue.Defaut = d->text();
       for (QAbstractButton* b : boite->buttons()) {
         lue.Boutons << b->text();
@@ -102,6 +104,24 @@ TEST(MessagesDialogue, BoiteAuDessusDUneFenetreAuPremierPlan) {
       EXPECT_EQ(lue.bAuPremierPlan, bFenetreAuPremierPlan);
     }
   }
+}
+
+// A line's name typed as markup is shown as typed, not as a heading.
+TEST(MessagesDialogue, LeTexteDesUtilisateursNEstJamaisLuCommeDuBalisage) {
+  Appli();
+  TServiceMessagesDialogue service;
+  const QString texte = QStringLiteral("Le calendrier de la ligne \"<h1>Presse</h1>\" est ignoré.");
+  TBoiteLue lue;
+  LitEtRepond(lue, QStringLiteral("OK"));
+  service.Attention(texte);
+  EXPECT_EQ(lue.Texte, texte);
+  EXPECT_EQ(lue.Format, Qt::PlainText);
+  LitEtRepond(lue, QStringLiteral("OK"));
+  service.Erreur(texte);
+  EXPECT_EQ(lue.Format, Qt::PlainText);
+  LitEtRepond(lue, QStringLiteral("&Non"));
+  EXPECT_FALSE(service.Confirmation(texte));
+  EXPECT_EQ(lue.Format, Qt::PlainText);
 }
 
 }  // namespace

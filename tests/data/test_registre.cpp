@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <cerrno>
@@ -295,4 +297,32 @@ TEST_F(Registre, VerrouImpossibleDonneLaRaisonDuSysteme) {
     EXPECT_TRUE(e.Message().contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
         << e.what();
   }
+}
+
+// A store file that is a symbolic link is not written through: renaming the new file over it
+// would replace what it points to. The change is refused and both stay as they were.
+TEST_F(Registre, UnLienAuLieuDuFichierNEstPasEcritAuTravers) {
+  const QString autre = Chemin(QStringLiteral("autre.reg"));
+  {
+    TRegistre vrai(autre);
+    vrai.EcritEntier(kCle, "x", 1);
+  }
+  const QByteArray avant = [&] {
+    QFile f(autre);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(FFichier).path()));
+  ASSERT_TRUE(QFile::link(autre, FFichier));
+  TRegistre lien(FFichier);
+  try {
+    lien.EcritEntier(kCle, "x", 2);
+    FAIL() << "écrit à travers le lien";
+  } catch (const EErreurRegistre& e) {
+    EXPECT_EQ(e.Code(), TCodeErreurRegistre::ecEcriture);
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("lien symbolique"))) << e.what();
+  }
+  QFile f(autre);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), avant);
+  EXPECT_TRUE(QFileInfo(FFichier).isSymLink());
 }

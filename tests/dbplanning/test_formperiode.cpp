@@ -158,6 +158,14 @@ TEST_F(Periode, PeriodeIlisibleOuALEnversRefusee) {
        "\"Date début\" : \"demain\" n'est pas une date valide (jj/mm/aaaa)."},
       {"fin avant le début", "12/03/2030", "10/03/2030",
        "La date de fin (10/03/2030) précède la date de début (12/03/2030)."},
+      {"fin en l'an 1", "01/01/2026", "01/01/0001",
+       "La date du 01/01/0001 est hors des dates du planning : choisissez un jour entre le 01/01/1900 et le "
+       "31/12/2999."},
+      {"début en l'an 9999", "31/12/9999", "31/12/9999",
+       "La date du 31/12/9999 est hors des dates du planning : choisissez un jour entre le 01/01/1900 et le "
+       "31/12/2999."},
+      {"quinze ans", "01/01/2030", "31/12/2044",
+       "La période du 01/01/2030 au 31/12/2044 dépasse dix ans (3660 jours) : choisissez une période plus courte."},
   };
   FBarre->AppliquerPeriode(TFormToolBar::PeriodeAuto);
   const TDateTime debut = FChart->PlageDebut(), fin = FChart->PlageFin();

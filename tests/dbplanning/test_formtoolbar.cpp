@@ -137,6 +137,50 @@ TEST_F(ToolBar, PeriodeLueDesReglages) {
   EXPECT_NEAR(FChart->PlageFin(), EncodeDateHeure(2030, 3, 12, 23, 59) + 59 * kSeconde, kSeconde / 10);
 }
 
+// A store edited by hand (or by another version) holds a period the menu and the period
+// window would refuse: the toolbar starts on the automatic period, with no message, and the
+// chart paints without a box (a box opened inside a paint ran the event loop within it and
+// the chart crashed at every start).
+TEST_F(ToolBar, PeriodeEnregistreeRefuseeDonneLaPeriodeAutomatique) {
+  struct Cas {
+    const char* nom;
+    int periode;
+    const char* debut;
+    const char* fin;
+  };
+  const Cas cas[] = {
+      {"fin en l'an 1", -1, "01/01/2026", "01/01/0001"},
+      {"de l'an 9999 à l'an 1", -1, "31/12/9999", "01/01/0001"},
+      {"fin avant le début", -1, "12/03/2030", "10/03/2030"},
+      {"de l'an 1 à l'an 9999", -1, "01/01/0001", "31/12/9999"},
+      {"quinze ans", -1, "01/01/2030", "31/12/2044"},
+      {"choix inconnu", 9999, "01/03/2030", "05/03/2030"},
+      {"choix négatif inconnu", -7, "01/03/2030", "05/03/2030"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FReponses.Effacer();
+    EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), c.periode);
+    EcritTexte(QStringLiteral("Init"), QStringLiteral("PeriodeDebut"), QString::fromUtf8(c.debut));
+    EcritTexte(QStringLiteral("Init"), QStringLiteral("PeriodeFin"), QString::fromUtf8(c.fin));
+    Creer();
+    EXPECT_EQ(FBarre->ChoixPeriode(), TFormToolBar::PeriodeAuto);
+    EXPECT_TRUE(FChart->PlageAuto());
+    EXPECT_GT(FChart->PlageFin(), FChart->PlageDebut());
+    const QImage image = FChart->grab().toImage();
+    QApplication::processEvents();
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(FReponses.Textes(), QStringList());
+  }
+  // A period within the rules is still the one stored.
+  EcritEntier(QStringLiteral("Init"), QStringLiteral("Periode"), -1);
+  EcritTexte(QStringLiteral("Init"), QStringLiteral("PeriodeDebut"), QStringLiteral("01/03/2030"));
+  EcritTexte(QStringLiteral("Init"), QStringLiteral("PeriodeFin"), QStringLiteral("05/03/2030"));
+  Creer();
+  EXPECT_EQ(FBarre->ChoixPeriode(), TFormToolBar::PeriodeExplicite);
+  EXPECT_NEAR(FChart->PlageDebut(), EncodeDate(2030, 3, 1), kSeconde / 10);
+}
+
 TEST_F(ToolBar, MenuDesPeriodes) {
   Creer();
   CliquerEntree(FBarre->MnuPeriode, Entree(FBarre->MnuPeriode, QStringLiteral("Une semaine")));

@@ -109,6 +109,22 @@ TEST_F(Requete, WindowsWesternCharactersSurviveOthersAreRefused) {
   EXPECT_EQ(Valeur("SELECT COUNT(*) FROM T").toInt(), 1);
 }
 
+// Accents typed as a separate combining mark (as some keyboards and pasted texts give them)
+// are the code page's own letters once composed: stored as those letters, read back composed.
+TEST_F(Requete, DecomposedAccentsAreStoredAsTheComposedLetter) {
+  TRequete ins;
+  ins.SetDatabase(&FCnx);
+  ins.SetSQL("INSERT INTO T (ID, NOTE) VALUES (:ID, :NOTE)");
+  const QString decompose = QStringLiteral("Pre") + QChar(0x0301) + QStringLiteral("paration c") + QChar(0x0327) +
+                            QStringLiteral("a");
+  ins.ParamByName("ID").SetAsInteger(1);
+  ins.ParamByName("NOTE").SetAsString(decompose);
+  ins.ExecSQL();
+  FTrans.Commit();
+  EXPECT_EQ(Valeur("SELECT CAST(NOTE AS VARCHAR(100)) FROM T").toString(), QString::fromUtf8("Préparation ça"));
+  EXPECT_EQ(Valeur("SELECT OCTET_LENGTH(CAST(NOTE AS VARCHAR(100))) FROM T").toInt(), 14);
+}
+
 TEST_F(Requete, TextTooLongForTheColumnIsAServerErrorAndNothingIsStored) {
   TRequete ins;
   ins.SetDatabase(&FCnx);

@@ -225,6 +225,11 @@ TEST_F(Serveur, QueryOnALostConnectionIsAnErrorNotACrash) {
     FAIL();
   } catch (const EErreurBase& e) {
     EXPECT_TRUE(e.ConnexionPerdue()) << e.CodeErreur() << " " << e.Message().toStdString();
+    // The user reads what happened and what to do; the engine's words stay for the trace.
+    EXPECT_EQ(e.Message(), EErreurBase::TexteConnexionPerdue());
+    EXPECT_FALSE(e.MessageMoteur().isEmpty());
+    EXPECT_NE(e.MessageMoteur(), e.Message());
+    EXPECT_TRUE(e.Detail().contains(e.MessageMoteur().section(QLatin1Char('\n'), 0, 0))) << e.Detail().toStdString();
   }
   try {
     q.Open();

@@ -4,20 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDataStream>
 #include <QFile>
+#include <QPainterPath>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <cmath>
 
+#include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
 #include "outilspdf.h"
 #include "report/conversionpapier.h"
 #include "report/dialoguesscriptes.h"
-#include "report/ecriturefichier_p.h"
 #include "report/quickrep.h"
 #include "report/vueapercu.h"
 
@@ -474,6 +477,116 @@ TEST_F(Rapport, UnFichierIlliseNeChargeRienEtLeDit) {
     EXPECT_EQ(charge.Image(1, 72), avant) << nom;
   }
   EXPECT_THROW(charge.Charger(Chemin(QStringLiteral("absent.qrp"))), EErreur);
+}
+
+// ---- Mutated files -------------------------------------------------------------------------------
+// A page of the engine's own file with one value changed and the page's checksum made right
+// again: a path element of no known type made the preview's replay loop for ever and the PDF
+// export abort. Every recorded call is checked when the file is read; a call that could not
+// be replayed refuses the file, as a broken file is refused.
+
+namespace {
+QByteArray Double(double v) {
+  QByteArray b;
+  QDataStream s(&b, QIODevice::WriteOnly);
+  s << v;
+  return b;
+}
+QByteArray Entier(qint32 v) {
+  QByteArray b;
+  QDataStream s(&b, QIODevice::WriteOnly);
+  s << v;
+  return b;
+}
+
+// The page drawn: a curved path, a dashed line and a block, with values easy to find in the
+// file.
+void DessinerPageAMuter(QPainter& p) {
+  QPainterPath chemin;
+  chemin.moveTo(123.25, 456.5);
+  chemin.cubicTo(150.75, 470.5, 180.25, 420.5, 210.75, 456.5);
+  p.drawPath(chemin);
+  QPen pointilles(Qt::black, 1, Qt::CustomDashLine);
+  pointilles.setDashPattern({3.5, 2.25});
+  p.setPen(pointilles);
+  p.drawLine(QPointF(10, 20), QPointF(300, 20));
+  p.fillRect(QRect(20, 40, 60, 30), Qt::red);
+}
+
+// The file with `avant` replaced by `apres` (same length) in its page, and the page's
+// checksum computed again.
+QByteArray Muter(QByteArray fichier, const QByteArray& avant, const QByteArray& apres) {
+  const qsizetype iPicture = fichier.indexOf("QPIC");
+  EXPECT_GT(iPicture, 4);
+  QDataStream longueur(fichier.mid(iPicture - 4, 4));
+  quint32 n = 0;
+  longueur >> n;
+  const qsizetype i = fichier.indexOf(avant, iPicture);
+  EXPECT_GT(i, iPicture) << "value not found in the page";
+  EXPECT_EQ(avant.size(), apres.size());
+  fichier.replace(i, avant.size(), apres);
+  // The checksum follows the tag and covers everything after it.
+  const quint16 somme = qChecksum(QByteArrayView(fichier.constData() + iPicture + 6, qsizetype(n) - 6));
+  fichier[iPicture + 4] = char(somme >> 8);
+  fichier[iPicture + 5] = char(somme & 0xff);
+  return fichier;
+}
+}  // namespace
+
+TEST_F(Rapport, UnFichierMuteQuiNePeutEtreRejoueEstRefuse) {
+  TQRPrinter pages;
+  pages.SetPage(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  pages.Commencer();
+  DessinerPageAMuter(*pages.NouvellePage());
+  pages.Terminer();
+  const QString chBon = Chemin(QStringLiteral("bon.qrp"));
+  pages.Enregistrer(chBon);
+  QFile f(chBon);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bon = f.readAll();
+  const QByteArray moveTo = Entier(QPainterPath::MoveToElement) + Double(123.25) + Double(456.5);
+  const QByteArray curveTo = Entier(QPainterPath::CurveToElement) + Double(150.75) + Double(470.5);
+  const QByteArray motif = Double(3.5) + Double(2.25);
+  const QByteArray largeurA4 = Double(210) + Double(297);
+
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    bool bCharge;
+  } cas[] = {
+      {"coordonnée changée, toujours un chemin", Muter(bon, moveTo, Entier(0) + Double(124.25) + Double(456.5)), true},
+      {"élément de type inconnu", Muter(bon, moveTo, Entier(7) + Double(123.25) + Double(456.5)), false},
+      {"élément de type négatif", Muter(bon, curveTo, Entier(-1) + Double(150.75) + Double(470.5)), false},
+      {"chemin commençant par un point de contrôle",
+       Muter(bon, moveTo, Entier(QPainterPath::CurveToDataElement) + Double(123.25) + Double(456.5)), false},
+      {"courbe sans ses points de contrôle",
+       Muter(bon, curveTo, Entier(QPainterPath::LineToElement) + Double(150.75) + Double(470.5)), false},
+      {"pointillés de longueur nulle", Muter(bon, motif, Double(1e-300) + Double(1e-300)), false},
+      {"pointillés pas des nombres", Muter(bon, motif, Double(std::nan("")) + Double(2.25)), false},
+      {"feuille de 9999 mm", QByteArray(bon).replace(largeurA4, Double(9999) + Double(297)), false},
+      {"feuille de 1189 mm (A0)", QByteArray(bon).replace(largeurA4, Double(841) + Double(1189)), true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    ASSERT_NE(c.octets, bon);
+    const QString chFichier = Chemin(QStringLiteral("mute.qrp"));
+    QFile mute(chFichier);
+    ASSERT_TRUE(mute.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mute.write(c.octets);
+    mute.close();
+    TQRPrinter charge;
+    try {
+      charge.Charger(chFichier);
+      EXPECT_TRUE(c.bCharge) << "lu sans erreur";
+      // What loads replays, and exports.
+      EXPECT_FALSE(charge.Image(1, 72).isNull());
+      charge.ExporterPDF(Chemin(QStringLiteral("mute.pdf")), 72);
+    } catch (const EErreur& e) {
+      EXPECT_FALSE(c.bCharge) << e.Message().toStdString();
+      EXPECT_EQ(e.Message(), QStringLiteral("Impossible de charger le fichier : ") + chFichier);
+      EXPECT_EQ(charge.PageCount(), 0);
+    }
+  }
 }
 
 // Files go through a temporary file: a failed write leaves the old file as it was and no

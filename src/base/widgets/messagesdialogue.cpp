@@ -22,6 +22,9 @@ int AfficheBoite(QMessageBox::Icon icone, const QString& chTitre, const QString&
   QWidget* proprietaire = QApplication::activeWindow();
   if (proprietaire && proprietaire->windowType() == Qt::SplashScreen) proprietaire = nullptr;
   QMessageBox box(icone, chTitre, LignesAffichees(chTexte), boutons, proprietaire);
+  // Messages quote the users' own texts (line names, order numbers): shown as typed, never
+  // read as markup.
+  box.setTextFormat(Qt::PlainText);
   if (QAbstractButton* oui = box.button(QMessageBox::Yes)) oui->setText(QStringLiteral("&Oui"));
   if (QAbstractButton* non = box.button(QMessageBox::No)) non->setText(QStringLiteral("&Non"));
   if (defaut != QMessageBox::NoButton) box.setDefaultButton(defaut);

@@ -79,6 +79,8 @@ TPlanning::TPlanning(QWidget* xParent)
   FPanneauInfo->setFrameShape(QFrame::NoFrame);
   FPanneauInfo->setAutoFillBackground(true);
   FEtiquetteInfo = new QLabel(FPanneauInfo);
+  // Line names and order numbers are the users' text, shown as typed: never as markup.
+  FEtiquetteInfo->setTextFormat(Qt::PlainText);
   FEtiquetteInfo->setAlignment(Qt::AlignCenter);
   FEtiquetteInfo->setAutoFillBackground(true);
   SetCouleurLignePaire(FCouleurLignePaire);
@@ -95,6 +97,10 @@ TPlanning::TPlanning(QWidget* xParent)
   }
 
   FEchelle.Gardes = &FGardes;
+  // Guards fire while painting: their notice waits for the paint to end.
+  FGardes.OnAvis = [this](const QString& chAvis) {
+    QMetaObject::invokeMethod(this, [chAvis] { MsgAttention(chAvis); }, Qt::QueuedConnection);
+  };
   resize(200, 200);
   CalculerLargeurs();
   FEchelle.dtPlage = (PlageFin() - PlageDebut()) / FZoom;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/messages.h"
+#include "planning/core/trace.h"
 
 namespace {
 // Far beyond any screen or page, far inside the int range: pixel sums never overflow.
@@ -18,7 +19,24 @@ constexpr double PasEchelle[] = {1.0,        1.0 / 2,   1.0 / 4,   1.0 / 12,
 void TGardesPlanning::Signaler(const QString& chTexte) {
   if (FDejaSignales.contains(chTexte)) return;
   FDejaSignales.insert(chTexte);
-  MsgAttention(chTexte);
+  EcrireTrace(QStringLiteral("Planning mal réglé : ") + chTexte);
+  const QString avis = Avis(chTexte);
+  if (FAvisDonnes.contains(avis)) return;
+  FAvisDonnes.insert(avis);
+  if (OnAvis)
+    OnAvis(avis);
+  else
+    MsgAttention(avis);
+}
+
+QString TGardesPlanning::Avis(const QString& chTexte) {
+  // The width guards: the time area has no room; the others: the period has no length.
+  if (chTexte.startsWith(QLatin1String("iLargeur")) || chTexte.startsWith(QLatin1String("iMaxDate")))
+    return QStringLiteral("Le planning est trop étroit pour afficher son échelle de temps : "
+                          "agrandissez sa fenêtre.");
+  return QStringLiteral("Le planning ne peut pas afficher sa période : elle est vide ou sa fin précède "
+                        "son début. Choisissez une autre période dans le menu « Période affichée » "
+                        "de la barre d'outils.");
 }
 
 int ArrondiPixel(double v) {
@@ -32,7 +50,7 @@ void TEchelleTemps::Garde(const char* chTexte) const {
   if (Gardes)
     Gardes->Signaler(QString::fromLatin1(chTexte));
   else
-    MsgAttention(QString::fromLatin1(chTexte));
+    TGardesPlanning().Signaler(QString::fromLatin1(chTexte));
 }
 
 int TEchelleTemps::XDroite() const {

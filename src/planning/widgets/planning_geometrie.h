@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "base/datetime.h"
@@ -20,17 +21,28 @@ constexpr int NbBoutonsZoom = 3;
 constexpr int EcartLibelles = 4;          // least gap between two time-scale labels
 }  // namespace PlanningDim
 
-// Guard messages signal a misconfigured chart (a zero divisor); the computation goes on
-// with a harmless value. While the chart stays misconfigured each text is shown once, so
-// that a paint or a mouse move does not raise a box per call.
+// Guards catch a misconfigured chart (a zero divisor: an empty or reversed period, no room
+// for the time area); the computation goes on with a harmless value. The guard's own text
+// ("dtInterval2Dates=0") goes to the debug trace; the user is told in French what is wrong
+// and what to do, once while the chart stays misconfigured, so that a paint or a mouse move
+// does not raise a box per call. A chart hands its notices to OnAvis, which shows them after
+// the paint: a modal box opened inside a paint would run the event loop within it.
 class TGardesPlanning {
  public:
   void Signaler(const QString& chTexte);
   // The chart is sane again: a later fault is worth a new message.
-  void Oublier() { FDejaSignales.clear(); }
+  void Oublier() {
+    FDejaSignales.clear();
+    FAvisDonnes.clear();
+  }
+  // What the user is told for a guard's text.
+  static QString Avis(const QString& chTexte);
+  // Shows a notice; unset, the notice is shown at once.
+  std::function<void(const QString& chAvis)> OnAvis;
 
  private:
   QSet<QString> FDejaSignales;
+  QSet<QString> FAvisDonnes;
 };
 
 // Rounds to the nearest integer, halves to the even neighbour, kept far inside the int range

@@ -120,6 +120,28 @@ TEST(Calendrier, DureeTravail) {
   EXPECT_EQ(c.DureeTravail(Jour(1, 8), Jour(0, 20)), 0.0);
 }
 
+// The same working week before 1900, across day 0 and in year 1: slots are found in the
+// right day and at the right time of day whatever the sign of the day count.
+TEST(Calendrier, SemaineAvantLeJourZeroCommeApres) {
+  TReponseurScripte messages;
+  TCalendrier c;
+  SemaineDeuxEquipes(c);
+  for (const QDate lundi : {QDate(1834, 6, 2), QDate(1899, 12, 25), QDate(1899, 12, 18), QDate(1, 1, 1),
+                            QDate(1900, 1, 1)}) {
+    const TDateTime L = DepuisQDate(lundi);
+    const std::string nom = lundi.toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+    ASSERT_EQ(JourSemaine(L), 2) << nom;
+    EXPECT_NEAR(c.DureeTravail(L + 6 * H, L + 7 + 6 * H), 5 * 16 * H, Ms) << nom;
+    EXPECT_NEAR(c.DureeTravail(L + 20 * H, L + 1 + 8 * H), 4 * H, Ms) << nom;
+    EXPECT_NEAR(c.CalculDate(L + 20 * H, 4 * H), L + 1 + EncodeTime(7, 59, 0, 384), Ms) << nom;
+    EXPECT_NEAR(c.CalculDate(L + 1 + 8 * H, -4 * H), L + 20 * H, Ms) << nom;
+    EXPECT_NEAR(c.CalculDate(L + 5 + 11 * H, 0), L + 7 + 6 * H, Ms) << nom;
+    EXPECT_NEAR(c.CalculDate(L + 4 + 20 * H, 4 * H), L + 7 + EncodeTime(7, 59, 0, 384), Ms) << nom;
+  }
+  EXPECT_EQ(messages.Textes(), QStringList());
+  EXPECT_EQ(c.NbEchecs, 0);
+}
+
 TEST(Calendrier, ChercherCreneauEtPeriode) {
   TCalendrier c;
   bool trouve = true;

@@ -268,6 +268,37 @@ TEST_F(PlanningDessin, EntreesDegenerees) {
   Rendu();
 }
 
+// A period reaching back to year 1 (the end before the start): the chart paints, opens no box
+// while painting, and afterwards tells once, in French, what is wrong and what to do.
+TEST_F(PlanningDessin, PeriodeALEnversPeinteSansBoiteEtDiteUneFois) {
+  TReponseurScripte r;
+  const struct {
+    const char* nom;
+    TDateTime debut, fin;
+  } cas[] = {
+      {"2026 à l'an 1", DateHeure::EncodeDate(2026, 1, 1), DateHeure::DateMin},
+      {"9999 à l'an 1", DateHeure::EncodeDate(9999, 12, 31), DateHeure::DateMin},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    r.Effacer();
+    p->SetPlageDebut(c.debut);
+    p->SetPlageFin(c.fin);
+    Rendu();
+    p->resize(790, 300);
+    Rendu();
+    EXPECT_EQ(r.Textes(), QStringList()) << "a box opened while painting";
+    QApplication::processEvents();
+    ASSERT_EQ(r.Textes().size(), 1) << r.Textes().join('|').toStdString();
+    EXPECT_TRUE(r.Textes().first().startsWith(QString::fromUtf8("Le planning ne peut pas afficher sa période")));
+    EXPECT_FALSE(r.Textes().first().contains(QLatin1String("=0")));
+    p->SetPlageDebut(46000);
+    p->SetPlageFin(46008);
+    p->resize(800, 300);
+    Rendu();
+  }
+}
+
 // Texts laid out once must land on the same pixels as the painter's own text drawing, with
 // and without kerning pairs, bold, and when cut short to a narrow bar.
 TEST(TextesMis, MemesPixelsQueDrawText) {

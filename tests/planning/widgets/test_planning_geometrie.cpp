@@ -95,7 +95,10 @@ TEST(EchelleTemps, DiviseursNulsSignalesUneFois) {
   EXPECT_EQ(e.DateToX(e.PlageDebut + 3), 50) << "no span: every date at the left edge";
   e.LargeurClient = 200;
   EXPECT_EQ(e.XToDate(60), e.PlageDebut);
-  EXPECT_EQ(r.Textes(), (QStringList{"dtPlage3=0", "iLargeur4=0"}));
+  // The user reads what is wrong and what to do, not the guard's own text.
+  EXPECT_EQ(r.Textes(), (QStringList{TGardesPlanning::Avis("dtPlage3=0"), TGardesPlanning::Avis("iLargeur4=0")}));
+  EXPECT_TRUE(r.Textes().first().startsWith(QString::fromUtf8("Le planning ne peut pas afficher sa période")));
+  EXPECT_TRUE(r.Textes().last().contains(QString::fromUtf8("agrandissez sa fenêtre")));
   gardes.Oublier();
   e.DureeToLargeur(1.0);
   EXPECT_EQ(r.Textes().size(), 3) << "a fault after a repair is worth a new message";
@@ -130,7 +133,7 @@ TEST(Intervalle, LargeurTropPetiteOuNegative) {
     const TIntervalle i = CalculerIntervalle(largeur, 1.0, 80, &gardes);
     EXPECT_DOUBLE_EQ(i.dtInterval2Dates, 1.0) << largeur << ": one column for the whole span";
   }
-  EXPECT_EQ(r.Textes(), QStringList{"iMaxDate=0"});
+  EXPECT_EQ(r.Textes(), QStringList{TGardesPlanning::Avis("iMaxDate=0")});
 }
 
 // ---- Rows ---------------------------------------------------------------------------------------

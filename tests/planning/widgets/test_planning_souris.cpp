@@ -529,6 +529,20 @@ TEST_F(SourisTest, LEtiquetteDitLaLigneLOFEtLaDate) {
   EXPECT_TRUE(Attendre([&] { return p.EtiquetteInfo()->text() == QStringLiteral("A - OF \"OF1\" - ") + date; }));
 }
 
+// A line named with markup shows its name as typed: read as markup, a heading pushed the
+// label's text out of view.
+TEST_F(SourisTest, LEtiquetteMontreLeNomTelQuelSansBalisage) {
+  Poser(10, 1, Jour(0, 8), 2);
+  p.Ligne(10)->Nom = QStringLiteral("<h1>Presse</h1>");
+  const QPoint surOF = Point(10, Jour(0, 9));
+  QTest::mouseMove(&p, surOF);
+  QLabel* etiquette = p.EtiquetteInfo();
+  ASSERT_TRUE(Attendre([&] { return etiquette->text().startsWith(QStringLiteral("<h1>Presse</h1> - OF")); }));
+  EXPECT_EQ(etiquette->textFormat(), Qt::PlainText);
+  // One line of the label's font, as any other name.
+  EXPECT_LE(etiquette->sizeHint().height(), etiquette->fontMetrics().height() + 2 * etiquette->margin() + 4);
+}
+
 TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   TUnOF* of = Poser(10, 1, Jour(0, 8), 2);
   TInfoBulle* bulle = Souris().InfoBulle;
