@@ -48,8 +48,9 @@ bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut) {
   dm->OnMajPostePlanif = [] {
     if (FormPrincipale) FormPrincipale->MajPostePlanif();
   };
-  // OnPlanningModifie stays unset: over unsaved changes the main window still beeps, and it
-  // is the planning window that decides not to reload.
+  // Unsaved changes are never reloaded over, and they keep the right across a lost
+  // connection.
+  dm->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
   dm->dm5Create(xSplash);
   return dm->EstConnecte();
 }
@@ -209,6 +210,7 @@ int TDemarrage::Executer() {
 
   QGuiApplication::setApplicationDisplayName(Application::TitreComplet());
   Journal(QStringLiteral("titre"));
+  if (ArretSurSignal) PrepareArretSurSignal();
 
   const bool bDebug = ParametrePresent(FParametres, Switch::Debug);
   auto* splash = new TFormPatienter(!bDebug);
@@ -245,6 +247,9 @@ int TDemarrage::DemarreEtBoucle() {
     Journal(QStringLiteral("echec connexion"));
     return csEchecConnexion;
   }
+  // The database engine, now loaded, has put its own handlers on the terminate signals:
+  // they would shut the database under the open windows.
+  if (FArretSurSignal) FArretSurSignal->Installer();
 
   ExecuteEtapes(EtapesApresConnexion());
 
@@ -256,7 +261,21 @@ int TDemarrage::DemarreEtBoucle() {
   if (const QString chCapture = qEnvironmentVariable("VESTRELLE_CAPTURE"); !chCapture.isEmpty())
     PrepareCapture(chCapture);
   Journal(QStringLiteral("boucle"));
+  // Asked to end during the start-up: nothing is left to run.
+  if (FArretDemande) return csNormal;
   return BoucleMessages();
+}
+
+void TDemarrage::PrepareArretSurSignal() {
+  FArretSurSignal = std::make_unique<TArretSurSignal>();
+  FArretSurSignal->OnSignal = [this](int) { ArretDemande(); };
+  FArretSurSignal->Installer();
+}
+
+void TDemarrage::ArretDemande() {
+  FArretDemande = true;
+  Journal(QStringLiteral("signal"));
+  if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
 }
 
 void TDemarrage::LibereTout() {

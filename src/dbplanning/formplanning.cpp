@@ -147,6 +147,12 @@ void TFormPlanning::CreerComposants() {
   SPSolderOF = procedure("SPSolderOF", "SP_SOLDER_OF");
   SPDebuterOF = procedure("SPDebuterOF", "SP_DEBUTER_OF");
   SPQuantiteOF = procedure("SPQuantiteOF", "SP_QUANTITE_OF");
+  // A save first confirms, in its own transaction, that this workstation still plans.
+  SPDroitPlanif = procedure("SPDroitPlanif", "SP_VERIFIER_POSTE_PLANIF");
+  if (dm5) {
+    DBPlanning1->SetProcDroitPlanif(SPDroitPlanif);
+    DBPlanning1->SetNomPoste(dm5->NomPoste());
+  }
 
   TimerRaffraichissement = new QTimer(this);
   TimerRaffraichissement->setObjectName(QStringLiteral("TimerRaffraichissement"));
