@@ -1,4 +1,5 @@
 #include "fb/fbinterne_p.h"
+#include "fb/surveillanceserveur_p.h"
 
 #include "base/nombre.h"
 #include "fb/lexiquesql.h"
@@ -87,8 +88,20 @@ EErreurBase ErreurDepuis(IStatus* status, const char* chOperation, const QString
   char tampon[2048];
   Util()->formatStatus(tampon, sizeof tampon, status);
   const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v)));
-  return EErreurBase(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
-                     QString::fromLatin1(chOperation), chSql);
+  EErreurBase e(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
+                QString::fromLatin1(chOperation), chSql);
+  // The connection was cut here because the server stopped answering: say so, rather than
+  // the client library's words for a broken connection.
+  if (e.ConnexionPerdue() && ServeurSansReponse())
+    return EErreurBase(TexteServeurMuet(), sqlcode, e.CodeErreur(), codes, e.Operation(), chSql);
+  return e;
+}
+
+QString TexteServeurMuet() {
+  return QString::fromUtf8(
+      "Le serveur de la base de données ne répond plus : la liaison a été coupée pour que "
+      "l'application reste utilisable.\n\rElle sera rétablie dès que le serveur répondra de "
+      "nouveau. Ce qui n'a pas été enregistré reste à l'écran : enregistrez-le alors de nouveau.");
 }
 
 ISC_DATE VersIscDate(TDateTime dt) {
