@@ -198,7 +198,9 @@ void TFormPlanning::CreerMenu() {
                        [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
   MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
     TUnOF* of = OFClickDroit();
-    if (of && of->CodeLigne >= 0) DBPlanning1->PlanifierOF(of, LigneAttente, 0);
+    // A change of the plan like a drag: only with the planning right.
+    if (of && of->CodeLigne >= 0 && DBPlanning1->PeutCommencerPlanif())
+      DBPlanning1->PlanifierOF(of, LigneAttente, 0);
   });
   MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {
     TUnOF* of = OFClickDroit();

@@ -385,11 +385,15 @@ void TEcouteurEvenements::Surveiller() {
 
 void TEcouteurEvenements::FinVerification(const Etat* etat, bool bRepond) {
   FVerification = false;
+  const std::vector<TRecu> recus = std::move(FRecusEnAttente);
+  FRecusEnAttente.clear();
   if (!Registered() || FEtat.get() != etat) return;
   if (!bRepond) {
     Perte();
     Surveiller();
+    return;
   }
+  for (const TRecu& r : recus) Recu(r.iBloc, r.iGeneration, r.iNumero, r.tampon);
 }
 
 void TEcouteurEvenements::FinAttache(IAttachment* att) {
@@ -412,6 +416,12 @@ void TEcouteurEvenements::FinAttache(IAttachment* att) {
 
 void TEcouteurEvenements::Recu(size_t iBloc, quint64 iGeneration, quint64 iNumero, const QByteArray& tampon) {
   if (!Registered() || !FEtat || iGeneration != FEtat->generation || iBloc >= FEtat->blocs.size()) return;
+  // The check under way holds the attachment until the server answers it: registering
+  // again now would wait as long, here. The delivery is taken up when the check ends.
+  if (FVerification) {
+    FRecusEnAttente.push_back({iBloc, iGeneration, iNumero, tampon});
+    return;
+  }
   Bloc& b = FEtat->blocs[iBloc];
   // A registration replaced since (the client library reports the end of the old one with
   // an empty buffer) is no longer ours.

@@ -91,5 +91,12 @@ class TEcouteurEvenements : public QObject {
   bool FVerification = false;  // a check is under way on its own thread
   QElapsedTimer FDebutVerification;
   bool FSondeLancee = false;  // the servers were probed for this check
+  // Deliveries received while a check was under way, taken up when it ends.
+  struct TRecu {
+    size_t iBloc;
+    quint64 iGeneration, iNumero;
+    QByteArray tampon;
+  };
+  std::vector<TRecu> FRecusEnAttente;
   std::shared_ptr<struct PartageEvenements> FPartage;
 };

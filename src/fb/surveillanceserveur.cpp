@@ -41,7 +41,6 @@ struct TSonde {
   std::mutex m;
   std::condition_variable cv;
   bool bFinie = false;
-  bool bRepond = false;
 };
 
 class TSurveillance {
@@ -134,13 +133,13 @@ class TSurveillance {
 
   // Attaches anew on a thread of its own, which is left to finish by itself when the server
   // does not answer in time (it detaches what it got, or gives up with the client library's
-  // connection timeout).
+  // connection timeout). Any answer in time counts, a refusal too: a server that is down
+  // refuses at once, and a call made on it fails at once as well.
   static bool Repond(const TInscrit& b) {
     auto sonde = std::make_shared<TSonde>();
     const QByteArray nom = b.chBase.toUtf8();
     const QByteArray dpb = b.dpb;
     std::thread([sonde, nom, dpb] {
-      bool bRepond = true;
       Statut st;
       IProvider* prov = Maitre()->getDispatcher();
       try {
@@ -151,20 +150,15 @@ class TSurveillance {
         } catch (const FbException&) {
           att->release();
         }
-      } catch (const FbException& e) {
-        // A refusal (too many connections, a password changed) is still an answer.
-        bRepond = !ErreurDepuis(e.getStatus(), "Attach").ConnexionPerdue();
+      } catch (const FbException&) {
       }
       prov->release();
       std::lock_guard<std::mutex> verrou(sonde->m);
       sonde->bFinie = true;
-      sonde->bRepond = bRepond;
       sonde->cv.notify_all();
     }).detach();
     std::unique_lock<std::mutex> verrou(sonde->m);
-    if (!sonde->cv.wait_for(verrou, std::chrono::milliseconds(DelaiSondeMs), [&] { return sonde->bFinie; }))
-      return false;
-    return sonde->bRepond;
+    return sonde->cv.wait_for(verrou, std::chrono::milliseconds(DelaiSondeMs), [&] { return sonde->bFinie; });
   }
 
   // Closes the client side of every attachment to the server: a call blocked on one of them

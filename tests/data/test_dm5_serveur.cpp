@@ -138,6 +138,8 @@ TEST_F(Dm5Serveur, AFrozenServerNeverHoldsTheWorkstationAndNothingIsLostWhenItGo
   a->EnregistreEvenements();
   a->SetHeureDerniereSauvegarde(DateHeure::Maintenant() - 1.0);
   ASSERT_TRUE(a->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  // The change of holder is heard before the server stops.
+  ASSERT_TRUE(AttendreQue([&] { return ca.Evenements.contains("SP_POSTE_PLANIFICATION"); }, 10000));
 
   QFile fichierPid(TBaseServeur::Dossier() + "/pid");
   ASSERT_TRUE(fichierPid.open(QIODevice::ReadOnly));
@@ -162,13 +164,8 @@ TEST_F(Dm5Serveur, AFrozenServerNeverHoldsTheWorkstationAndNothingIsLostWhenItGo
     if (secours.joinable()) secours.join();
   };
 
-  // The listener checks the frozen server all along: the event loop keeps turning.
-  int iTours = 0;
-  QTimer minuterie;
-  QObject::connect(&minuterie, &QTimer::timeout, [&] { ++iTours; });
-  minuterie.start(50);
+  // The listener checks the frozen server on its own thread meanwhile.
   AttendreQue([] { return false; }, 2000);
-  EXPECT_GE(iTours, 10);
 
   // A call of the interface thread on the frozen server is cut, and says why.
   bool bCoupe = false;

@@ -46,18 +46,21 @@ struct TPoste {
     Planning->SetActive(true);
   }
 
-  // The planned orders that may be moved, in chart order.
+  // The planned orders (trial orders aside) that may be moved, in chart order.
   QList<TUnOF*> OFsPlanifies() const {
     QList<TUnOF*> res;
-    for (TBaseOF* item : Planning->ListeOF().Items())
-      if (item->IsOFReel() && item->GetOFReel()->CodeLigne >= 0 && item->GetOFReel()->EtatOF < eoEnPreparation)
-        res << item->GetOFReel();
+    for (TBaseOF* item : Planning->ListeOF().Items()) {
+      auto* of = item->IsOFReel() ? dynamic_cast<TUnOfZephon*>(item->GetOFReel()) : nullptr;
+      if (of && !of->EstEssai && of->CodeLigne >= 0 && of->EtatOF < eoEnPreparation) res << of;
+    }
     return res;
   }
-  // Sends orders back to the waiting list, as the context menu's "Déplanifier" does.
+  // Sends orders back to the waiting list, as the context menu's "Déplanifier" does: with
+  // the planning right, asked first.
   QSet<int> Deplanifier(const QList<TUnOF*>& ofs) {
     QSet<int> cles;
     for (TUnOF* of : ofs) {
+      if (!Planning->PeutCommencerPlanif()) break;
       cles << of->CleOF;
       Planning->PlanifierOF(of, -1, 0);
     }
@@ -106,6 +109,26 @@ class DroitPlanifServeur : public Dm5Test {
     ASSERT_EQ(Script("start"), 0);
   }
 
+  // The orders waiting in the database, read by an attachment of its own.
+  QSet<int> ClesEnAttente() {
+    TConnexion cnx;
+    FBase.Connecter(cnx);
+    QSet<int> cles;
+    {
+      TTransaction t;
+      t.SetDefaultDatabase(&cnx);
+      TRequete q;
+      q.SetDatabase(&cnx);
+      q.SetTransaction(&t);
+      q.SetSQL(QStringLiteral("SELECT C_OF FROM SP_OF WHERE N_POSTE IS NULL"));
+      q.Open();
+      for (; !q.Eof(); q.Next()) cles << q.Fields(0).AsInteger();
+      q.Close();
+      t.Commit();
+    }
+    cnx.Close();
+    return cles;
+  }
   // Read by an attachment of its own, after everything.
   int Compte(const QString& chCondition) {
     TConnexion cnx;
@@ -142,7 +165,7 @@ TEST_F(DroitPlanifServeur, AWorkstationThatLostTheRightIsToldAndCannotSaveOverTh
   const QSet<int> deplacesParA = FA.Deplanifier({ofsA.first()});
   ASSERT_TRUE(FA.Planning->ModifPlanning());
   ASSERT_EQ(Detenteur(), QString("POSTE-A"));
-  const int enAttenteAvant = Compte("N_POSTE IS NULL");
+  const QSet<int> enAttenteAvant = ClesEnAttente();
 
   ASSERT_NO_FATAL_FAILURE(RedemarrerServeur());
   ASSERT_TRUE(AttendreQue([&] { return !FB.Module->IBEvents->EnAttente() && FB.Module->DBOrdo->Connected(); },
@@ -176,7 +199,8 @@ TEST_F(DroitPlanifServeur, AWorkstationThatLostTheRightIsToldAndCannotSaveOverTh
   EXPECT_TRUE(FA.Planning->ModifPlanning());
   EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParB) + ")"), 10);
   EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParA) + ")"), 0);
-  EXPECT_EQ(Compte("N_POSTE IS NULL"), enAttenteAvant + 10);
+  // Nothing else moved: the orders waiting are those that waited and B's ten.
+  EXPECT_EQ(ClesEnAttente(), enAttenteAvant + deplacesParB);
   EXPECT_EQ(Detenteur(), QString("POSTE-B"));
 }
 
@@ -188,8 +212,12 @@ TEST_F(DroitPlanifServeur, AWorkstationBackFirstTakesItsRightBackAndSavesOnlyIts
   const QList<TUnOF*> ofsA = FA.OFsPlanifies();
   ASSERT_GE(ofsA.size(), 2);
   const QSet<int> deplacesParA = FA.Deplanifier({ofsA.first()});
-  const int autre = ofsA.last()->CleOF;
-  const int enAttenteAvant = Compte("N_POSTE IS NULL");
+  // An order of another line, which A's change did not move.
+  int autre = 0;
+  for (TUnOF* of : FA.OFsPlanifies())
+    if (of->CodeLigne != ofsA.first()->CodeLigne) autre = of->CleOF;
+  ASSERT_NE(autre, 0);
+  const QSet<int> enAttenteAvant = ClesEnAttente();
 
   ASSERT_NO_FATAL_FAILURE(RedemarrerServeur());
   ASSERT_TRUE(AttendreQue([&] { return !FA.Module->IBEvents->EnAttente() && Detenteur() == "POSTE-A"; }, 20000))
@@ -211,7 +239,7 @@ TEST_F(DroitPlanifServeur, AWorkstationBackFirstTakesItsRightBackAndSavesOnlyIts
   EXPECT_FALSE(FA.Planning->ModifPlanning());
   EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParA) + ")"), 1);
   EXPECT_EQ(Compte(QStringLiteral("N_POSTE IS NULL AND C_OF = %1").arg(autre)), 1);
-  EXPECT_EQ(Compte("N_POSTE IS NULL"), enAttenteAvant + 2);
+  EXPECT_EQ(ClesEnAttente(), enAttenteAvant + deplacesParA + QSet<int>{autre});
 }
 
 }  // namespace
