@@ -31,7 +31,11 @@ class ArretSignal : public Dm5Test, public ::testing::WithParamInterface<int> {
   // Once its start-up is complete, the program writes how many steps it counted.
   bool DemarrageTermine() const {
     static const QRegularExpression patienter(QStringLiteral("\"Patienter\"=dword:(?!00000000)[0-9a-f]{8}"));
-    return patienter.match(QString::fromLatin1(ContenuStore())).hasMatch();
+    // The store is written in UTF-16, as the registry exports are.
+    const QByteArray octets = ContenuStore();
+    const QString texte =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(octets.constData()), octets.size() / 2);
+    return patienter.match(texte).hasMatch();
   }
 
   QProcess FProgramme;
