@@ -275,8 +275,8 @@ CREATE INDEX IX_SP_ESSAI_ETAT ON SP_ESSAI (C_ETAT_OF);
 
 /* The one row (ID = 1) says which workstation holds the right to plan:
    NOM_POSTE its name (null when nobody does), ID_CONNEXION the attachment that
-   took it, DH_PRISE when. Only SP_GESTION_POSTE_PLANIF and the disconnect
-   trigger write it. */
+   took it, DH_PRISE when. Only SP_GESTION_POSTE_PLANIF, SP_VERIFIER_POSTE_PLANIF
+   and the disconnect trigger write it. */
 CREATE TABLE SP_POSTE_PLANIFICATION (
   ID            SMALLINT NOT NULL,
   NOM_POSTE     VARCHAR(30),
@@ -607,8 +607,27 @@ BEGIN
   SUSPEND;
 END^
 
+/* BDISPARU 1 when the attachment ICONNEXION is known to be gone. Only a user who
+   sees every attachment can tell; for any other user it is 0. */
+CREATE PROCEDURE SP_ATTACHEMENT_DISPARU (ICONNEXION BIGINT)
+RETURNS (BDISPARU SMALLINT)
+AS
+BEGIN
+  BDISPARU = 0;
+  IF (CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'
+      OR CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS
+                          WHERE RDB$RELATION_NAME = 'SP_POSTE_PLANIFICATION')) THEN
+    IF (NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS
+                     WHERE MON$ATTACHMENT_ID = :ICONNEXION)) THEN
+      BDISPARU = 1;
+  SUSPEND;
+END^
+
 /* The planning-station protocol: at most one workstation holds the right to
-   change the plan.
+   change the plan. A workstation's name is its instance's own identity (host,
+   user and a token of the instance), so that the same name met on another
+   attachment is this same instance come back after a lost connection: it may
+   take its right back.
      BPLANIFIER -2 ask: may this workstation plan (nobody else holds the right)?
                 -1 take: take the right when nobody else holds it;
                  0 give it up (also whenever BCONNECTE is 0: the workstation leaves).
@@ -626,7 +645,6 @@ AS
 DECLARE VARIABLE chNom VARCHAR(30);
 DECLARE VARIABLE chDetenteur VARCHAR(30);
 DECLARE VARIABLE iConnexion BIGINT;
-DECLARE VARIABLE bVoitTout SMALLINT;
 BEGIN
   chNom = TRIM(COALESCE(CHNOMPOSTE, ''));
   BPEUTPLANIFIER = 0;
@@ -641,15 +659,9 @@ BEGIN
   SELECT NOM_POSTE, ID_CONNEXION FROM SP_POSTE_PLANIFICATION WHERE ID = 1
     INTO :chDetenteur, :iConnexion;
 
-  /* A holder whose attachment has gone no longer holds the right. Only a user
-     who sees every attachment can tell. */
-  bVoitTout = IIF(CURRENT_USER = 'SYSDBA' OR CURRENT_ROLE = 'RDB$ADMIN'
-                  OR CURRENT_USER = (SELECT TRIM(RDB$OWNER_NAME) FROM RDB$RELATIONS
-                                      WHERE RDB$RELATION_NAME = 'SP_POSTE_PLANIFICATION'),
-                  1, 0);
-  IF (chDetenteur IS NOT NULL AND iConnexion IS NOT NULL AND bVoitTout = 1) THEN
-    IF (NOT EXISTS (SELECT 1 FROM MON$ATTACHMENTS
-                     WHERE MON$ATTACHMENT_ID = :iConnexion)) THEN
+  /* A holder whose attachment has gone no longer holds the right. */
+  IF (chDetenteur IS NOT NULL AND iConnexion IS NOT NULL) THEN
+    IF ((SELECT BDISPARU FROM SP_ATTACHEMENT_DISPARU(:iConnexion)) = 1) THEN
       chDetenteur = NULL;
 
   IF (chNom = '') THEN
@@ -714,6 +726,57 @@ BEGIN
     BPEUTPLANIFIER = IIF(chDetenteur IS NULL OR chDetenteur = chNom, 1, 0);
   END
 
+  CHPOSTEPLANIF = COALESCE(chDetenteur, '');
+  SUSPEND;
+END^
+
+/* Run first in the transaction of a plan save: BPEUTPLANIFIER 1 when the
+   workstation CHNOMPOSTE holds the planning right on this attachment, and the
+   right's row stays locked until the save's transaction ends, so that nobody
+   takes the right while the plan is written. A right that nobody holds (or that
+   a vanished attachment, or this same workstation before it reconnected, held)
+   is taken. 0 when another workstation holds it: the save must write nothing.
+   CHPOSTEPLANIF: the holder afterwards ('' when nobody). */
+CREATE PROCEDURE SP_VERIFIER_POSTE_PLANIF (CHNOMPOSTE VARCHAR(30))
+RETURNS (BPEUTPLANIFIER SMALLINT, CHPOSTEPLANIF VARCHAR(30))
+AS
+DECLARE VARIABLE chNom VARCHAR(30);
+DECLARE VARIABLE chDetenteur VARCHAR(30);
+DECLARE VARIABLE iConnexion BIGINT;
+DECLARE VARIABLE bVerrou SMALLINT;
+BEGIN
+  chNom = TRIM(COALESCE(CHNOMPOSTE, ''));
+  BPEUTPLANIFIER = 0;
+  bVerrou = 1;
+  BEGIN
+    SELECT NOM_POSTE, ID_CONNEXION FROM SP_POSTE_PLANIFICATION WHERE ID = 1
+      WITH LOCK INTO :chDetenteur, :iConnexion;
+    /* Another workstation is taking the right at this very moment. */
+    WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock DO
+      bVerrou = 0;
+  END
+  IF (bVerrou = 0) THEN
+    SELECT NOM_POSTE, ID_CONNEXION FROM SP_POSTE_PLANIFICATION WHERE ID = 1
+      INTO :chDetenteur, :iConnexion;
+  ELSE
+  BEGIN
+    IF (chDetenteur IS NOT NULL AND iConnexion IS NOT NULL AND iConnexion <> CURRENT_CONNECTION) THEN
+      IF ((SELECT BDISPARU FROM SP_ATTACHEMENT_DISPARU(:iConnexion)) = 1) THEN
+        chDetenteur = NULL;
+    IF (chNom = '') THEN
+      BPEUTPLANIFIER = 0;
+    ELSE IF (chDetenteur = chNom AND iConnexion = CURRENT_CONNECTION) THEN
+      BPEUTPLANIFIER = 1;
+    ELSE IF (chDetenteur IS NULL OR chDetenteur = chNom) THEN
+    BEGIN
+      UPDATE SP_POSTE_PLANIFICATION
+         SET NOM_POSTE = :chNom, ID_CONNEXION = CURRENT_CONNECTION,
+             DH_PRISE = CURRENT_TIMESTAMP
+       WHERE ID = 1;
+      BPEUTPLANIFIER = 1;
+      chDetenteur = chNom;
+    END
+  END
   CHPOSTEPLANIF = COALESCE(chDetenteur, '');
   SUSPEND;
 END^

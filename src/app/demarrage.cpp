@@ -51,8 +51,9 @@ bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut) {
   dm->OnMajPostePlanif = [] {
     if (FormPrincipale) FormPrincipale->MajPostePlanif();
   };
-  // OnPlanningModifie stays unset: over unsaved changes the main window still beeps, and it
-  // is the planning window that decides not to reload.
+  // Unsaved changes are never reloaded over, and they keep the right across a lost
+  // connection.
+  dm->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
   dm->dm5Create(xSplash);
   return dm->EstConnecte();
 }
@@ -221,6 +222,7 @@ int TDemarrage::Executer() {
 
   QGuiApplication::setApplicationDisplayName(Application::TitreComplet());
   Journal(QStringLiteral("titre"));
+  if (ArretSurSignal) PrepareArretSurSignal();
 
   const bool bDebug = ParametrePresent(FParametres, Switch::Debug);
   auto* splash = new TFormPatienter(!bDebug);
@@ -257,6 +259,9 @@ int TDemarrage::DemarreEtBoucle() {
     Journal(QStringLiteral("echec connexion"));
     return csEchecConnexion;
   }
+  // The database engine, now loaded, has put its own handlers on the terminate signals:
+  // they would shut the database under the open windows.
+  if (FArretSurSignal) FArretSurSignal->Installer();
 
   ExecuteEtapes(EtapesApresConnexion());
 
@@ -270,7 +275,21 @@ int TDemarrage::DemarreEtBoucle() {
   if (const QString chReleve = qEnvironmentVariable("VESTRELLE_RELEVE_FENETRES"); !chReleve.isEmpty())
     PrepareReleveFenetres(chReleve);
   Journal(QStringLiteral("boucle"));
+  // Asked to end during the start-up: nothing is left to run.
+  if (FArretDemande) return csNormal;
   return BoucleMessages();
+}
+
+void TDemarrage::PrepareArretSurSignal() {
+  FArretSurSignal = std::make_unique<TArretSurSignal>();
+  FArretSurSignal->OnSignal = [this](int) { ArretDemande(); };
+  FArretSurSignal->Installer();
+}
+
+void TDemarrage::ArretDemande() {
+  FArretDemande = true;
+  Journal(QStringLiteral("signal"));
+  if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
 }
 
 void TDemarrage::LibereTout() {

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
+#include "app/arretsursignal.h"
 #include "app/instanceunique.h"
 
 class IEcranDemarrage;
@@ -54,6 +56,10 @@ class TDemarrage {
   // "Alias" is set; empty: beside the executable.
   QString CheminBaseDefaut;
 
+  // SIGTERM, SIGINT and SIGHUP close the application without asking, as the backup
+  // announcement does (the program's own start-up sets it; tests run without).
+  bool ArretSurSignal = false;
+
   TInstanceUnique& Instance() { return FInstance; }
 
  private:
@@ -62,7 +68,11 @@ class TDemarrage {
   int DemarreEtBoucle();
   void ActiveCetteInstance();
   void LibereTout();
+  void PrepareArretSurSignal();
+  void ArretDemande();
 
   QStringList FParametres;
   TInstanceUnique FInstance;
+  std::unique_ptr<TArretSurSignal> FArretSurSignal;
+  bool FArretDemande = false;
 };

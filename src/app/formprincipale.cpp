@@ -534,9 +534,9 @@ bool TFormPrincipale::FenetresVerrouillees() const { return MnuVerrouiller->isCh
 void TFormPrincipale::MajPlanningModifie(bool bModifie) { LabelPlanningModifie->setVisible(bModifie); }
 
 void TFormPrincipale::MajPostePlanif() {
-  const bool bAutrePoste = dm5 && dm5->PlanifEnCours() && dm5->PostePlanificateur() != dm5->NomPoste();
+  const bool bAutrePoste = dm5 && dm5->AutrePostePlanifie();
   if (bAutrePoste)
-    LabelPostePlanif->setText(QStringLiteral("Planification sur le poste ") + dm5->PostePlanificateur());
+    LabelPostePlanif->setText(QStringLiteral("Planification sur le poste ") + dm5->PostePlanificateurAffiche());
   LabelPostePlanif->setVisible(bAutrePoste);
   FBandeau->Dispose();
 }

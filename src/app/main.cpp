@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
   int iCode;
   {
     TDemarrage demarrage(QApplication::arguments());
+    demarrage.ArretSurSignal = true;
     iCode = demarrage.Executer();
   }
   InstallerServiceMessages(nullptr);

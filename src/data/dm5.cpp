@@ -1,5 +1,7 @@
 #include "data/dm5.h"
 
+#include <QDir>
+#include <QRandomGenerator>
 #include <QSysInfo>
 
 #include "base/messages.h"
@@ -93,6 +95,11 @@ Tdm5::Tdm5(QObject* xProprietaire) : QObject(xProprietaire) {
   IBEvents->SetEvents(NomsEvenements());
   connect(IBEvents, &TEcouteurEvenements::EventAlert, this, &Tdm5::IBEventsEventAlert);
   connect(IBEvents, &TEcouteurEvenements::ConnexionRetablie, this, &Tdm5::ReprendApresPerte);
+  // A server that stopped answering has had its connections cut: the planner hears it now
+  // rather than at the next step that fails.
+  connect(IBEvents, &TEcouteurEvenements::ConnexionPerdue, this, [] {
+    if (TConnexion::ServeurSansReponse()) MsgAttention(TConnexion::TexteServeurSansReponse());
+  });
 
   FHeureDerniereSauvegarde = DateHeure::Maintenant();
   FCheminBaseDefaut = ConnexionBase::CheminBaseDefaut();
@@ -166,13 +173,48 @@ void Tdm5::Initialise(IEcranDemarrage* xSplash) {
   }
 }
 
+namespace {
+
+QString NomUtilisateur() {
+  for (const char* variable : {"USER", "USERNAME", "LOGNAME"})
+    if (const QString nom = qEnvironmentVariable(variable).trimmed(); !nom.isEmpty()) return nom;
+  return QDir::home().dirName();
+}
+
+// Letters and digits drawn at random: two instances started at the same moment on one
+// computer, or on two computers whose names share their first characters, still differ.
+QString JetonInstance() {
+  static const char chiffres[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  QString jeton;
+  for (int i = 0; i < Tdm5::LongueurJetonInstance; ++i)
+    jeton += QLatin1Char(chiffres[QRandomGenerator::system()->bounded(36)]);
+  return jeton;
+}
+
+}  // namespace
+
+QString Tdm5::IdentitePoste(const QString& chHote, const QString& chUtilisateur, const QString& chJeton) {
+  const QString suffixe = QLatin1Char(SeparateurInstance) + chJeton;
+  QString nom = chHote.trimmed();
+  if (!chUtilisateur.trimmed().isEmpty()) nom += QLatin1Char('/') + chUtilisateur.trimmed();
+  nom.remove(QLatin1Char(SeparateurInstance));
+  return nom.left(LongueurNomPoste - suffixe.size()) + suffixe;
+}
+
+QString Tdm5::NomAffiche(const QString& chIdentite) {
+  const int i = chIdentite.lastIndexOf(QLatin1Char(SeparateurInstance));
+  return i < 0 ? chIdentite : chIdentite.left(i);
+}
+
 const QString& Tdm5::NomPoste() {
   if (!FNomPosteLu) {
-    FNomPoste = QSysInfo::machineHostName().left(LongueurNomPoste);
+    FNomPoste = IdentitePoste(QSysInfo::machineHostName(), NomUtilisateur(), JetonInstance());
     FNomPosteLu = true;
   }
   return FNomPoste;
 }
+
+bool Tdm5::AutrePostePlanifie() { return FPlanifEnCours && FPostePlanificateur != NomPoste(); }
 
 void Tdm5::SetNomPoste(const QString& chNom) {
   FNomPoste = chNom.left(LongueurNomPoste);
@@ -209,7 +251,7 @@ bool Tdm5::GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessa
   }
 
   if (bMessage && !bPeutPlanifier)
-    MessageBip(QString::fromUtf8("Impossible de planifier : un autre poste planifi déja (") + chPoste +
+    MessageBip(QString::fromUtf8("Impossible de planifier : un autre poste planifi déja (") + NomAffiche(chPoste) +
                QLatin1Char(')'));
   switch (mode) {
     case mppDemander:
@@ -258,8 +300,11 @@ void Tdm5::IBEventsEventAlert(const QString& chEvenement) {
 void Tdm5::ReagitPlanification() {
   const TDateTime dtLimite = DateHeure::Maintenant() - MargeSauvegardePropreSecondes / 86400.0;
   if (dtLimite < FHeureDerniereSauvegarde) return;
-  // Reloading would throw away what the planner has not saved yet.
-  if (OnPlanningModifie && OnPlanningModifie()) return;
+  // Reloading would throw away what the planner has not saved yet: only a beep tells.
+  if (OnPlanningModifie && OnPlanningModifie()) {
+    Bip();
+    return;
+  }
   if (OnRechargerPlanning) OnRechargerPlanning();
 }
 
@@ -267,10 +312,24 @@ void Tdm5::ReprendApresPerte() {
   try {
     RetablitConnexion();
     ReagitPlanification();
-    if (FConnecte) GestionPostePlanif(true, mppDemander, false);
+    if (FConnecte) ReprendDroitApresPerte();
   } catch (const EErreur& e) {
     MsgErreur(QStringLiteral("Erreur dans ReprendApresPerte : \n") + e.Message());
   }
+}
+
+void Tdm5::ReprendDroitApresPerte() {
+  const bool bModifie = OnPlanningModifie && OnPlanningModifie();
+  if (!bModifie) {
+    GestionPostePlanif(true, mppDemander, false);
+    return;
+  }
+  if (GestionPostePlanif(true, mppPrendre, false)) return;
+  MsgAttention(QString::fromUtf8("La liaison avec le serveur a été coupée puis rétablie ; pendant la coupure, "
+                                 "le poste %1 a pris le droit de planifier.\n\r"
+                                 "Vos modifications du planning ne peuvent plus être enregistrées : "
+                                 "elles écraseraient les siennes. Annulez-les pour recharger le planning.")
+                   .arg(PostePlanificateurAffiche()));
 }
 
 // What lost the listener's attachment (a server restart, the network) usually took DBOrdo

@@ -33,6 +33,9 @@ class Tdm5 : public QObject {
 
   // The workstation name the database keeps is cut to this length.
   static constexpr int LongueurNomPoste = 30;
+  // What ends an identity and makes it this instance's own: separator and token length.
+  static constexpr char SeparateurInstance = '#';
+  static constexpr int LongueurJetonInstance = 6;
   // A plan saved here less than this long ago raised the "SP_PLANNIFICATION" being
   // received: reloading on it would only redo what this workstation just wrote.
   static constexpr int MargeSauvegardePropreSecondes = 5;
@@ -63,15 +66,26 @@ class Tdm5 : public QObject {
   // running (from a message loop inside it) returns false at once. Database errors
   // propagate.
   bool GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessage);
-  // Whether a planning station is known and its name, as the database last said.
+  // Whether a planning station is known and its identity, as the database last said.
   bool PlanifEnCours() const { return FPlanifEnCours; }
   const QString& PostePlanificateur() const { return FPostePlanificateur; }
+  // Another workstation (or another instance on this computer) holds the right.
+  bool AutrePostePlanifie();
+  // The holder as the users know it: host name and user.
+  QString PostePlanificateurAffiche() const { return NomAffiche(FPostePlanificateur); }
 
-  // This workstation's name in the protocol: the computer's host name, read on first use.
+  // This instance's identity in the protocol, made on first use: the host name and the
+  // user (what other workstations are shown) and a token of this instance, so that two
+  // users of one computer, or two instances of one user, never pass for each other.
   const QString& NomPoste();
-  // Gives the workstation another name (several workstations on one computer); before the
-  // first use of the protocol.
+  // Gives the workstation an identity of the caller's choice; before the first use of the
+  // protocol.
   void SetNomPoste(const QString& chNom);
+  // The identity of host chHote, user chUtilisateur and instance chJeton, within the
+  // column's width: the host and user are cut, the token never.
+  static QString IdentitePoste(const QString& chHote, const QString& chUtilisateur, const QString& chJeton);
+  // What users are shown of an identity: all but its instance token.
+  static QString NomAffiche(const QString& chIdentite);
 
   // When this workstation last saved a plan: set at creation and by the planning toolbar
   // just before it announces a save.
@@ -117,6 +131,10 @@ class Tdm5 : public QObject {
   void ReagitPlanification();
   // The listener attached again after a loss: events may have been missed meanwhile.
   void ReprendApresPerte();
+  // After a loss the database may have forgotten that this workstation plans (a server
+  // restart ends every attachment): with unsaved changes the right is taken back when it
+  // is free, and the planner is told when another workstation took it meanwhile.
+  void ReprendDroitApresPerte();
   // Opens DBOrdo again when its attachment was lost too.
   void RetablitConnexion();
   void Initialise(IEcranDemarrage* xSplash);

@@ -5,6 +5,7 @@
 
 #include "base/datetime.h"
 #include "base/messages.h"
+#include "data/dm5.h"
 #include "dbplanning/formchargeplanning.h"
 #include "fb/erreurbase.h"
 #include "fb/procedurestockee.h"
@@ -293,6 +294,7 @@ bool TDBPlanning::ChargementOFs() {
   if (TriAttente() < 0) TPlanningMoteur::SetTriAttente(tri < 0 ? 0 : tri);
   SetPreparation(preparation);
   if (ok) {
+    NoterEnregistre();
     CalculerHauteurs(HauteurLigneAuto());
     RafraichirBarresDefilement();
     update();
@@ -313,6 +315,7 @@ bool TDBPlanning::LireOFs() {
   OublierOFImageGlisser();
   ListeOF().ViderOF();
   FPlanStockeNonRepris.clear();
+  FEnregistres.clear();
 
   OuvrirJeu(jeu);
   if (FFetchOF) jeu.FetchAll();
@@ -473,6 +476,7 @@ void TDBPlanning::ChargerOFs(int iCleOF) {
         ListeOF().RetirerVirtuels(of);
         ListeOF().Retirer(of, false);
         FPlanStockeNonRepris.remove(iCleOF);
+        FEnregistres.remove(iCleOF);
         if (ligne >= 0) {
           EnchainerLigne(ligne, false);
           RepeindreLigne(ligne);
@@ -506,6 +510,7 @@ void TDBPlanning::ChargerOFs(int iCleOF) {
       } else {
         AttenteCalculerDefilement();
       }
+      NoterEnregistre(of);
     }
     requete->Close();
     requete->Unprepare();
@@ -537,6 +542,7 @@ void TDBPlanning::RechargerOFs(bool Complet) {
     Signaler("ChargerOFs", e);
   }
   if (!fenetreExistait) FermerInfo();
+  NoterEnregistre();
   SetModifPlanning(false);
   AttenteOnPlanif();
   if (OnPlanif) OnPlanif(this);
@@ -590,14 +596,61 @@ QString TDBPlanning::LibelleErreurSauvegarde(const std::exception& e) {
   return QStringLiteral("Exception");
 }
 
+QVector<double> TDBPlanning::EmpreinteOF(const TUnOF* xOF) const {
+  return {double(xOF->CodeLigne), xOF->DebutOF(), xOF->DebutProduction(), xOF->FinProduction(), xOF->FinOF()};
+}
+
+bool TDBPlanning::OFModifieDepuisEnregistrement(const TUnOF* xOF) const {
+  const auto it = FEnregistres.constFind(xOF->CleOF);
+  return it == FEnregistres.constEnd() || *it != EmpreinteOF(xOF);
+}
+
+void TDBPlanning::NoterEnregistre(const TUnOF* xOF) {
+  if (xOF) FEnregistres.insert(xOF->CleOF, EmpreinteOF(xOF));
+}
+
+void TDBPlanning::NoterEnregistre() {
+  FEnregistres.clear();
+  for (TBaseOF* item : ListeOF().Items())
+    if (item->IsOFReel()) NoterEnregistre(item->GetOFReel());
+}
+
+bool TDBPlanning::DroitPlanifConfirme() {
+  TProcedureStockee* proc = FProcDroitPlanif.data();
+  if (!proc) return true;
+  proc->Prepare();
+  proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
+  proc->ExecProc();
+  // Outputs first: BPEUTPLANIFIER, then the holder.
+  const bool bDetenu = proc->Params()[0].AsInteger() != 0;
+  const QString chDetenteur = proc->Params()[1].AsString().trimmed();
+  proc->Unprepare();
+  if (bDetenu) return true;
+  MsgAttention(chDetenteur.isEmpty()
+                   ? QString::fromUtf8("Le planning n'a pas été enregistré : ce poste n'a pas le droit de planifier.")
+                   : QString::fromUtf8("Le planning n'a pas été enregistré : le poste %1 a pris le droit de "
+                                       "planifier.\n\rVos modifications écraseraient les siennes. "
+                                       "Annulez-les pour recharger le planning.")
+                         .arg(Tdm5::NomAffiche(chDetenteur)));
+  return false;
+}
+
 bool TDBPlanning::SauvegarderPlanning() {
   TProcedureStockee* proc = FProcPlannifier.data();
   if (!proc) return true;
   InfoChargement(ecSauvegarde, 0, 0);
   QStringList echecs;
+  QList<const TUnOF*> ecrits;
   try {
     TTransaction* trans = proc->Transaction();
     if (trans) trans->AssurerActive();
+    // The right first, in the transaction that writes: a workstation that lost it (a server
+    // restart, another planner since) writes nothing over the other's plan.
+    if (!DroitPlanifConfirme()) {
+      if (trans && trans->InTransaction()) trans->Rollback();
+      FermerInfo();
+      return false;
+    }
     proc->Prepare();
     AvantSauvegarde();
     const TDateTime plafond = DateHeure::Aujourdhui() + HorizonSauvegarde;
@@ -606,7 +659,7 @@ bool TDBPlanning::SauvegarderPlanning() {
     for (TBaseOF* item : items) {
       if (!item->IsOFReel()) continue;
       TUnOF* of = item->GetOFReel();
-      if (!OFASauvegarder(of)) continue;
+      if (!OFASauvegarder(of) || !OFModifieDepuisEnregistrement(of)) continue;
       try {
         TParametres& p = proc->Params();
         p[1].SetAsInteger(of->CleOF);
@@ -618,6 +671,7 @@ bool TDBPlanning::SauvegarderPlanning() {
         PreparerSauvegardeOF(of);
         proc->ExecProc();
         if (of->CodeLigne >= 0) FPlanStockeNonRepris.remove(of->CleOF);
+        ecrits << of;
       } catch (const EErreurBase& e) {
         // Without the connection no later order can be written either: the whole save
         // stops, and since nothing is committed nothing of it is kept.
@@ -635,6 +689,7 @@ bool TDBPlanning::SauvegarderPlanning() {
     Signaler("SauvegarderPlanning", e);
     return false;
   }
+  for (const TUnOF* of : ecrits) NoterEnregistre(of);
   FermerInfo();
   if (!echecs.isEmpty()) {
     // The other orders are written; these stay to be saved, and the plan stays modified.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <exception>
 #include <functional>
@@ -61,6 +62,13 @@ class TDBPlanning : public TPlanning {
   void SetTableCalendriersSpecif(TJeuDonnees* x) { FTableCalendriersSpecif = x; }
   TProcedureStockee* ProcPlannifier() const { return FProcPlannifier.data(); }
   void SetProcPlannifier(TProcedureStockee* x) { FProcPlannifier = x; }
+  // Run first in the save's own transaction (SP_VERIFIER_POSTE_PLANIF): confirms that this
+  // workstation, NomPoste, holds the planning right and keeps it until the plan is
+  // committed. Without it a save checks nothing (a chart alone on its database).
+  TProcedureStockee* ProcDroitPlanif() const { return FProcDroitPlanif.data(); }
+  void SetProcDroitPlanif(TProcedureStockee* x) { FProcDroitPlanif = x; }
+  const QString& NomPoste() const { return FNomPoste; }
+  void SetNomPoste(const QString& chNom) { FNomPoste = chNom; }
 
   // The datasets and the procedure as the planning window builds them, with their texts,
   // on one connection and one transaction; made children of xProprietaire and handed to
@@ -105,6 +113,13 @@ class TDBPlanning : public TPlanning {
   virtual void AvantSauvegarde() {}
   virtual void ApresSauvegarde() {}
   virtual bool OFASauvegarder(TUnOF* xOF);
+  // What a save writes of an order: an order whose values are still those read or written
+  // last is not written again, so that a save never puts back what another workstation
+  // changed in orders this one did not touch.
+  virtual QVector<double> EmpreinteOF(const TUnOF* xOF) const;
+  // Whether the order differs from what was last read or written (true for an order this
+  // chart has no record of).
+  bool OFModifieDepuisEnregistrement(const TUnOF* xOF) const;
   virtual void TexteInfoChargement(int iQuoi, QString& S);
   virtual bool InfoChargement(int iQuoi, int iNb, int iMax);
   virtual bool ChargerCalendriers();
@@ -135,6 +150,12 @@ class TDBPlanning : public TPlanning {
   void FermerInfo();
   bool LireOFs();
   void RechargerMaj();
+  // Whether this workstation holds the planning right, asked in the save's transaction;
+  // a refusal is shown. Throws on a database error.
+  bool DroitPlanifConfirme();
+  // What was read or written last of every order of the chart, or of one.
+  void NoterEnregistre();
+  void NoterEnregistre(const TUnOF* xOF);
   // A per-order save failure: written to the trace, returned for the summary.
   static QString NoterEchec(const TUnOF* xOF, const std::exception& e);
   static QString TexteEchecs(const QStringList& echecs);
@@ -145,6 +166,10 @@ class TDBPlanning : public TPlanning {
   QPointer<TJeuDonnees> FTableCalendriers;
   QPointer<TJeuDonnees> FTableCalendriersSpecif;
   QPointer<TProcedureStockee> FProcPlannifier;
+  QPointer<TProcedureStockee> FProcDroitPlanif;
+  QString FNomPoste;
+  // Key -> EmpreinteOF as last read or written.
+  QHash<int, QVector<double>> FEnregistres;
 
   bool FActive = false;
   bool FRetasserAuto = false;

@@ -356,3 +356,9 @@ void TDBPlanningZephon::PreparerSauvegardeOF(TUnOF* xOF) {
   const auto* of = dynamic_cast<const TUnOfZephon*>(xOF);
   proc->Params()[ParamDureeModifiee].SetAsInteger(of && of->DureeModifiee ? of->Duree : 0);
 }
+
+QVector<double> TDBPlanningZephon::EmpreinteOF(const TUnOF* xOF) const {
+  QVector<double> empreinte = TDBPlanning::EmpreinteOF(xOF);
+  if (const auto* of = dynamic_cast<const TUnOfZephon*>(xOF)) empreinte << (of->DureeModifiee ? of->Duree : 0);
+  return empreinte;
+}

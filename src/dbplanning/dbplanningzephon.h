@@ -90,6 +90,8 @@ class TDBPlanningZephon : public TDBPlanning {
   void AvantRechargement() override;
   void RechargerUnOF() override;
   void PreparerSauvegardeOF(TUnOF* xOF) override;
+  // A changed duration is written too.
+  QVector<double> EmpreinteOF(const TUnOF* xOF) const override;
 
  private:
   QString TexteChoisi(TBaseOF* Item, int iChoix) const;

@@ -147,6 +147,12 @@ void TFormPlanning::CreerComposants() {
   SPSolderOF = procedure("SPSolderOF", "SP_SOLDER_OF");
   SPDebuterOF = procedure("SPDebuterOF", "SP_DEBUTER_OF");
   SPQuantiteOF = procedure("SPQuantiteOF", "SP_QUANTITE_OF");
+  // A save first confirms, in its own transaction, that this workstation still plans.
+  SPDroitPlanif = procedure("SPDroitPlanif", "SP_VERIFIER_POSTE_PLANIF");
+  if (dm5) {
+    DBPlanning1->SetProcDroitPlanif(SPDroitPlanif);
+    DBPlanning1->SetNomPoste(dm5->NomPoste());
+  }
 
   TimerRaffraichissement = new QTimer(this);
   TimerRaffraichissement->setObjectName(QStringLiteral("TimerRaffraichissement"));
@@ -192,7 +198,9 @@ void TFormPlanning::CreerMenu() {
                        [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
   MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
     TUnOF* of = OFClickDroit();
-    if (of && of->CodeLigne >= 0) DBPlanning1->PlanifierOF(of, LigneAttente, 0);
+    // A change of the plan like a drag: only with the planning right.
+    if (of && of->CodeLigne >= 0 && DBPlanning1->PeutCommencerPlanif())
+      DBPlanning1->PlanifierOF(of, LigneAttente, 0);
   });
   MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {
     TUnOF* of = OFClickDroit();

@@ -83,7 +83,8 @@ class TFormPlanning : public TFormBase {
   TJeuDonnees *QPoste = nullptr, *QCalendrier = nullptr, *QCalendrierPart = nullptr,
               *QOFs = nullptr, *QOFMaj = nullptr;
   TProcedureStockee *SPPlanifier = nullptr, *SPPostPlannification = nullptr,
-                    *SPSolderOF = nullptr, *SPDebuterOF = nullptr, *SPQuantiteOF = nullptr;
+                    *SPSolderOF = nullptr, *SPDebuterOF = nullptr, *SPQuantiteOF = nullptr,
+                    *SPDroitPlanif = nullptr;
   QTimer* TimerRaffraichissement = nullptr;
   QMenu* MnuClickDroit = nullptr;
   QAction *MnuDebuterOF = nullptr, *MnuDebuterOFBis = nullptr, *MnuQuantiteOF = nullptr,

@@ -1,6 +1,7 @@
 #include "fb/connexion.h"
 
 #include "fb/fbinterne_p.h"
+#include "fb/surveillanceserveur_p.h"
 #include "fb/transaction.h"
 
 using namespace Firebird;
@@ -78,6 +79,9 @@ QByteArray TConnexion::ConstruireDpb(TModeAttache mode) const {
         dpb->insertString(&st, isc_dpb_lc_ctype, JeuParDefaut);
         if (bCreation) dpb->insertString(&st, isc_dpb_set_db_charset, JeuParDefaut);
       }
+      // A server that accepts the connection and then never answers (stopped, frozen)
+      // would hold the attach for ever.
+      dpb->insertInt(&st, isc_dpb_connect_timeout, TConnexion::DelaiConnexionSecondes);
       if (bCreation) {
         dpb->insertInt(&st, isc_dpb_page_size, TaillePageCreation);
         dpb->insertInt(&st, isc_dpb_sql_dialect, DialecteSql);
@@ -114,6 +118,7 @@ IAttachment* TConnexion::TAcces::Attacher() const {
       throw;
     }
     prov->release();
+    InscrireAttachement(att, chBase, dpb);
     return att;
   });
 }
@@ -145,6 +150,7 @@ void TConnexion::Detacher(bool bDrop) {
   for (TTransaction* t : FTransactions) t->Abandonner();
   IAttachment* att = FAttachement;
   FAttachement = nullptr;
+  RetirerAttachement(att);
   Statut st;
   try {
     if (bDrop) att->dropDatabase(&st);
@@ -157,6 +163,10 @@ void TConnexion::Detacher(bool bDrop) {
 }
 
 void TConnexion::Close() { Detacher(false); }
+
+bool TConnexion::ServeurSansReponse() { return fbi::ServeurSansReponse(); }
+
+QString TConnexion::TexteServeurSansReponse() { return TexteServeurMuet(); }
 
 void TConnexion::DropDatabase() {
   if (!Connected()) throw EErreur(QStringLiteral("La connexion n'est pas ouverte."));

@@ -25,6 +25,13 @@ class TConnexion : public QObject {
   explicit TConnexion(QObject* parent = nullptr);
   ~TConnexion() override;
 
+  // How long an attach waits for a server that accepted the connection to answer.
+  static constexpr int DelaiConnexionSecondes = 10;
+  // A server stopped answering and its connections were cut, so that the application stays
+  // usable; until a new attach reaches it. And the words that tell the user.
+  static bool ServeurSansReponse();
+  static QString TexteServeurSansReponse();
+
   const QString& DatabaseName() const { return FNomBase; }
   void SetDatabaseName(const QString& chNom);
   // Lines "name=value"; unknown names are refused at Open.

@@ -2,6 +2,7 @@
 
 #include "fb/connexion.h"
 #include "fb/fbinterne_p.h"
+#include "fb/surveillanceserveur_p.h"
 
 #include <QMetaObject>
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <thread>
 
 using namespace Firebird;
 using namespace fbi;
@@ -133,7 +135,63 @@ struct TEcouteurEvenements::Etat {
   IAttachment* att = nullptr;
   std::vector<Bloc> blocs;
   quint64 generation = 0;
+  // The attachment is being checked on a thread of its own (Surveiller): whoever lets go
+  // of it meanwhile only marks it given up, and the check releases it when it ends.
+  std::mutex m;
+  bool bVerification = false;
+  bool bAbandonne = false;
 };
+
+namespace {
+
+// Cancels the registrations and detaches, on whatever thread lets go last.
+void Liberer(TEcouteurEvenements::Etat& etat) {
+  Statut st;
+  for (Bloc& b : etat.blocs) {
+    if (b.ev) {
+      try {
+        b.ev->cancel(&st);
+      } catch (const FbException&) {
+        b.ev->release();
+      }
+      b.ev = nullptr;
+    }
+    if (b.rappel) b.rappel->release();
+    b.rappel = nullptr;
+  }
+  if (etat.att) {
+    RetirerAttachement(etat.att);
+    try {
+      etat.att->detach(&st);
+    } catch (const FbException&) {
+      etat.att->release();
+    }
+    etat.att = nullptr;
+  }
+}
+
+void DetacherAttachement(IAttachment* att) {
+  if (!att) return;
+  RetirerAttachement(att);
+  Statut st;
+  try {
+    att->detach(&st);
+  } catch (const FbException&) {
+    att->release();
+  }
+}
+
+// Hands f over to the listener's thread, if the listener still lives; false otherwise.
+template <class F>
+bool Rendre(const std::shared_ptr<PartageEvenements>& partage, F&& f) {
+  std::lock_guard<std::mutex> verrou(partage->m);
+  TEcouteurEvenements* c = partage->cible;
+  if (!c) return false;
+  QMetaObject::invokeMethod(c, [c, f = std::forward<F>(f)] { f(c); }, Qt::QueuedConnection);
+  return true;
+}
+
+}  // namespace
 
 TEcouteurEvenements::TEcouteurEvenements(QObject* parent)
     : QObject(parent), FPartage(std::make_shared<PartageEvenements>()) {
@@ -175,10 +233,12 @@ void TEcouteurEvenements::UnRegisterEvents() {
   Detacher();
 }
 
-void TEcouteurEvenements::Attacher() {
-  auto etat = std::make_unique<Etat>();
+void TEcouteurEvenements::Attacher() { Inscrire(FAcces.Attacher()); }
+
+void TEcouteurEvenements::Inscrire(IAttachment* att) {
+  auto etat = std::make_shared<Etat>();
   etat->generation = ProchaineGeneration();
-  etat->att = FAcces.Attacher();
+  etat->att = att;
   for (int i = 0; i < FNoms.size(); i += NomsParBloc) {
     Bloc b;
     b.noms = FNoms.mid(i, NomsParBloc);
@@ -243,27 +303,22 @@ void TEcouteurEvenements::QueueBloc(size_t i, bool bInitial) {
 
 void TEcouteurEvenements::Detacher() {
   if (!FEtat) return;
-  std::unique_ptr<Etat> etat = std::move(FEtat);
-  Statut st;
-  for (Bloc& b : etat->blocs) {
-    if (b.ev) {
+  std::shared_ptr<Etat> etat = std::move(FEtat);
+  {
+    std::lock_guard<std::mutex> verrou(etat->m);
+    if (etat->bVerification) {
+      // The check holds the attachment: it is cut on this side, so that a check blocked on
+      // a stalled server returns, and the check releases it.
+      etat->bAbandonne = true;
       try {
-        b.ev->cancel(&st);
+        Statut st;
+        etat->att->cancelOperation(&st, fb_cancel_abort);
       } catch (const FbException&) {
-        b.ev->release();
       }
-      b.ev = nullptr;
-    }
-    if (b.rappel) b.rappel->release();
-    b.rappel = nullptr;
-  }
-  if (etat->att) {
-    try {
-      etat->att->detach(&st);
-    } catch (const FbException&) {
-      etat->att->release();
+      return;
     }
   }
+  Liberer(*etat);
 }
 
 void TEcouteurEvenements::Perte() {
@@ -274,21 +329,84 @@ void TEcouteurEvenements::Perte() {
   }
 }
 
+// The network part of a check runs on a thread of its own: a server that does not answer
+// holds that thread, never the user-interface one. One check at a time.
 void TEcouteurEvenements::Surveiller() {
   if (!Registered()) return;
-  if (FEtat) {
-    try {
-      Statut st;
-      FEtat->att->ping(&st);
-      return;
-    } catch (const FbException&) {
-      Perte();
+  if (FVerification) {
+    // A check that gets no answer: the servers are probed, and those that do not answer
+    // have their connections cut, this check's included.
+    if (!FSondeLancee && FDebutVerification.elapsed() > DelaiSansPoulsMs) {
+      FSondeLancee = true;
+      std::thread(&VerifierServeursMaintenant).detach();
     }
+    return;
+  }
+  FVerification = true;
+  FSondeLancee = false;
+  FDebutVerification.start();
+  const std::shared_ptr<PartageEvenements> partage = FPartage;
+  if (FEtat) {
+    std::shared_ptr<Etat> etat = FEtat;
+    {
+      std::lock_guard<std::mutex> verrou(etat->m);
+      etat->bVerification = true;
+    }
+    std::thread([partage, etat] {
+      bool bRepond = true;
+      try {
+        Statut st;
+        etat->att->ping(&st);
+      } catch (const FbException&) {
+        bRepond = false;
+      }
+      bool bAbandonne;
+      {
+        std::lock_guard<std::mutex> verrou(etat->m);
+        etat->bVerification = false;
+        bAbandonne = etat->bAbandonne;
+      }
+      if (bAbandonne) Liberer(*etat);
+      Rendre(partage, [etat, bRepond](TEcouteurEvenements* c) { c->FinVerification(etat.get(), bRepond); });
+    }).detach();
+    return;
+  }
+  // Lost: attach again, where waiting does no harm.
+  const TConnexion::TAcces acces = FAcces;
+  std::thread([partage, acces] {
+    IAttachment* att = nullptr;
+    try {
+      att = acces.Attacher();
+    } catch (const EErreur&) {
+    }
+    if (!Rendre(partage, [att](TEcouteurEvenements* c) { c->FinAttache(att); })) DetacherAttachement(att);
+  }).detach();
+}
+
+void TEcouteurEvenements::FinVerification(const Etat* etat, bool bRepond) {
+  FVerification = false;
+  const std::vector<TRecu> recus = std::move(FRecusEnAttente);
+  FRecusEnAttente.clear();
+  if (!Registered() || FEtat.get() != etat) return;
+  if (!bRepond) {
+    Perte();
+    Surveiller();
+    return;
+  }
+  for (const TRecu& r : recus) Recu(r.iBloc, r.iGeneration, r.iNumero, r.tampon);
+}
+
+void TEcouteurEvenements::FinAttache(IAttachment* att) {
+  FVerification = false;
+  if (!att) return;  // still unreachable: the timer tries again
+  if (!Registered() || FEtat) {
+    DetacherAttachement(att);
+    return;
   }
   try {
-    Attacher();
+    Inscrire(att);
   } catch (const EErreur&) {
-    return;  // still unreachable: the timer tries again
+    return;
   }
   if (FEtatEcoute == TEtatEcouteur::Perdu) {
     FEtatEcoute = TEtatEcouteur::AlEcoute;
@@ -298,6 +416,12 @@ void TEcouteurEvenements::Surveiller() {
 
 void TEcouteurEvenements::Recu(size_t iBloc, quint64 iGeneration, quint64 iNumero, const QByteArray& tampon) {
   if (!Registered() || !FEtat || iGeneration != FEtat->generation || iBloc >= FEtat->blocs.size()) return;
+  // The check under way holds the attachment until the server answers it: registering
+  // again now would wait as long, here. The delivery is taken up when the check ends.
+  if (FVerification) {
+    FRecusEnAttente.push_back({iBloc, iGeneration, iNumero, tampon});
+    return;
+  }
   Bloc& b = FEtat->blocs[iBloc];
   // A registration replaced since (the client library reports the end of the old one with
   // an empty buffer) is no longer ours.
@@ -307,16 +431,14 @@ void TEcouteurEvenements::Recu(size_t iBloc, quint64 iGeneration, quint64 iNumer
     b.ev = nullptr;
   }
   if (tampon.size() != b.tampon.size()) {
-    // Our registration ended without an event: check the attachment now, and register
-    // again when it is still there.
-    Surveiller();
-    if (FEtat && iGeneration == FEtat->generation && !FEtat->blocs[iBloc].ev) {
-      try {
-        QueueBloc(iBloc, false);
-      } catch (const EErreur&) {
-        Perte();
-      }
+    // Our registration ended without an event: register again (a lost attachment refuses
+    // at once) and check the attachment.
+    try {
+      QueueBloc(iBloc, false);
+    } catch (const EErreur&) {
+      Perte();
     }
+    Surveiller();
     return;
   }
   QStringList recus;

@@ -5,6 +5,7 @@
 // is given) and watches it: after a server restart or a lost connection it attaches again
 // and registers again, and tells the program that events may have been missed meanwhile.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -60,13 +61,20 @@ class TEcouteurEvenements : public QObject {
   void ConnexionRetablie();
 
  public slots:
-  // Checks the attachment now (the timer calls it); re-registers when it was lost.
+  // Starts a check of the attachment (the timer calls it): a lost one is attached and
+  // registered again. The network part runs on a thread of its own; what it finds comes
+  // back through the event loop.
   void Surveiller();
 
  private:
   friend class RappelEvenements;
   void Attacher();
+  // Registers the names on a new attachment; detaches it when that fails.
+  void Inscrire(Firebird::IAttachment* att);
   void Detacher();
+  // The ends of a check made on its own thread (Surveiller).
+  void FinVerification(const Etat* etat, bool bRepond);
+  void FinAttache(Firebird::IAttachment* att);
   void QueueBloc(size_t i, bool bInitial);
   // Waits for the first answer of every new registration and starts counting from it.
   void AttendreComptesInitiaux();
@@ -79,6 +87,16 @@ class TEcouteurEvenements : public QObject {
   QStringList FNoms;
   TEtatEcouteur FEtatEcoute = TEtatEcouteur::Inactif;
   QTimer FTimer;
-  std::unique_ptr<Etat> FEtat;
+  std::shared_ptr<Etat> FEtat;
+  bool FVerification = false;  // a check is under way on its own thread
+  QElapsedTimer FDebutVerification;
+  bool FSondeLancee = false;  // the servers were probed for this check
+  // Deliveries received while a check was under way, taken up when it ends.
+  struct TRecu {
+    size_t iBloc;
+    quint64 iGeneration, iNumero;
+    QByteArray tampon;
+  };
+  std::vector<TRecu> FRecusEnAttente;
   std::shared_ptr<struct PartageEvenements> FPartage;
 };

@@ -1,4 +1,5 @@
 #include "fb/fbinterne_p.h"
+#include "fb/surveillanceserveur_p.h"
 
 #include "base/nombre.h"
 #include "fb/lexiquesql.h"
@@ -92,10 +93,20 @@ EErreurBase ErreurDepuis(IStatus* status, const char* chOperation, const QString
   const int sqlcode = static_cast<int>(isc_sqlcode(reinterpret_cast<const ISC_STATUS*>(v)));
   EErreurBase e(TexteMessage(tampon), sqlcode, codes.isEmpty() ? 0 : codes.first(), codes,
                 QString::fromLatin1(chOperation), chSql);
-  if (e.ConnexionPerdue())
-    return EErreurBase(EErreurBase::TexteConnexionPerdue(), sqlcode, e.CodeErreur(), codes, e.Operation(), chSql,
-                       e.Message());
+  if (e.ConnexionPerdue()) {
+    // The connection was cut here because the server stopped answering: say so, rather than
+    // the client library's words for a broken connection.
+    const QString texte = ServeurSansReponse() ? TexteServeurMuet() : EErreurBase::TexteConnexionPerdue();
+    return EErreurBase(texte, sqlcode, e.CodeErreur(), codes, e.Operation(), chSql, e.Message());
+  }
   return e;
+}
+
+QString TexteServeurMuet() {
+  return QString::fromUtf8(
+      "Le serveur de la base de données ne répond plus : la liaison a été coupée pour que "
+      "l'application reste utilisable.\n\rElle sera rétablie dès que le serveur répondra de "
+      "nouveau. Ce qui n'a pas été enregistré reste à l'écran : enregistrez-le alors de nouveau.");
 }
 
 // A hair below midnight is that midnight: the day and time are taken a nanoday later.

@@ -22,6 +22,8 @@ Firebird::IUtil* Util();
 // Error built from a failed status (message formatted by the client library), naming
 // what was being done and the statement, if any.
 EErreurBase ErreurDepuis(Firebird::IStatus* status, const char* chOperation, const QString& chSql = {});
+// What a call cut off from a stalled server reports.
+QString TexteServeurMuet();
 
 // Status wrapper whose failures throw Firebird::FbException; Capturer turns them into
 // EErreurBase. Every call into the client library goes through one of these.

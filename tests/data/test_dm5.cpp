@@ -4,6 +4,9 @@
 
 #include "dm5test.h"
 
+#include <atomic>
+#include <thread>
+
 #include "fb/ecouteurevenements.h"
 #include "fb/erreurbase.h"
 #include "fb/procedurestockee.h"
@@ -238,11 +241,85 @@ TEST_F(Dm5, AWorkstationWithoutANameNeverGetsTheRight) {
   EXPECT_TRUE(Valeur(*dm->DBOrdo, "SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1").isNull());
 }
 
-TEST_F(Dm5, TheWorkstationNameIsTheHostNameCutToThirtyCharacters) {
-  Tdm5 dm;
-  EXPECT_EQ(dm.NomPoste(), QSysInfo::machineHostName().left(30));
-  dm.SetNomPoste(QString(40, 'x'));
-  EXPECT_EQ(dm.NomPoste(), QString(30, 'x'));
+TEST_F(Dm5, EachInstanceHasItsOwnIdentityShownAsHostAndUser) {
+  struct TCas {
+    const char* hote;
+    const char* utilisateur;
+    const char* identite;
+    const char* affiche;
+  };
+  const TCas cas[] = {
+      {"atelier", "martin", "atelier/martin#K3X9Q2", "atelier/martin"},
+      {"atelier", "", "atelier#K3X9Q2", "atelier"},
+      // The host and the user are cut to leave the token whole within 30 characters.
+      {"serveur-de-terminaux-du-bureau", "dupont", "serveur-de-terminaux-du#K3X9Q2", "serveur-de-terminaux-du"},
+      {"tse", "jean-christophe.de-la-fontaine", "tse/jean-christophe.de-#K3X9Q2", "tse/jean-christophe.de-"},
+      // The separator cannot come from the names.
+      {"poste#1", "a#b", "poste1/ab#K3X9Q2", "poste1/ab"},
+  };
+  for (const TCas& c : cas) {
+    SCOPED_TRACE(c.hote);
+    const QString identite = Tdm5::IdentitePoste(c.hote, c.utilisateur, "K3X9Q2");
+    EXPECT_EQ(identite, QString(c.identite));
+    EXPECT_LE(identite.size(), Tdm5::LongueurNomPoste);
+    EXPECT_EQ(Tdm5::NomAffiche(identite), QString(c.affiche));
+  }
+  // A name given by the caller is shown whole.
+  EXPECT_EQ(Tdm5::NomAffiche("POSTE-A"), QString("POSTE-A"));
+
+  // Two instances of one user on one computer: the same name shown, never the same identity.
+  Tdm5 a, b;
+  EXPECT_NE(a.NomPoste(), b.NomPoste());
+  EXPECT_EQ(Tdm5::NomAffiche(a.NomPoste()), Tdm5::NomAffiche(b.NomPoste()));
+  EXPECT_TRUE(a.NomPoste().startsWith(QSysInfo::machineHostName().left(10)));
+  EXPECT_LE(a.NomPoste().size(), Tdm5::LongueurNomPoste);
+  a.SetNomPoste(QString(40, 'x'));
+  EXPECT_EQ(a.NomPoste(), QString(30, 'x'));
+}
+
+// Two instances on one computer (two users of a terminal server, or /multi) race for the
+// right: exactly one wins each round, and the other is told who plans, by host and user.
+TEST_F(Dm5, TwoInstancesOfOneComputerRacingForTheRightNeverBothWin) {
+  const QString base = CopieBase();
+  Reglages().EcritTexte(QString(), QStringLiteral("Alias"), base);
+  std::unique_ptr<Tdm5> instances[2];
+  for (auto& dm : instances) {
+    dm = std::make_unique<Tdm5>();
+    dm->SetCheminBaseDefaut(Chemin(QStringLiteral("programme/Dorvanel.gdb")));
+    dm->dm5Create(nullptr);
+    ASSERT_TRUE(dm->EstConnecte()) << FReponses.Textes().join(" | ").toStdString();
+  }
+  Tdm5& a = *instances[0];
+  Tdm5& b = *instances[1];
+
+  ASSERT_TRUE(a.GestionPostePlanif(true, Tdm5::mppPrendre, true));
+  EXPECT_FALSE(b.GestionPostePlanif(true, Tdm5::mppPrendre, true));
+  EXPECT_EQ(FReponses.Textes(), QStringList({QString::fromUtf8("Impossible de planifier : un autre poste planifi déja (") +
+                                              Tdm5::NomAffiche(a.NomPoste()) + ")"}));
+  EXPECT_TRUE(b.AutrePostePlanifie());
+  EXPECT_FALSE(a.AutrePostePlanifie());
+  a.GestionPostePlanif(true, Tdm5::mppLiberer, false);
+
+  // At the same instant, from two threads.
+  for (int tour = 0; tour < 10; ++tour) {
+    SCOPED_TRACE(tour);
+    std::atomic<int> prets{0};
+    bool gagne[2] = {false, false};
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 2; ++i)
+      fils.emplace_back([&, i] {
+        ++prets;
+        while (prets < 2) std::this_thread::yield();
+        gagne[i] = instances[i]->GestionPostePlanif(true, Tdm5::mppPrendre, false);
+      });
+    for (auto& f : fils) f.join();
+    EXPECT_NE(gagne[0], gagne[1]);
+    const QString detenteur =
+        Valeur(*a.DBOrdo, "SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1").toString();
+    EXPECT_EQ(detenteur, gagne[0] ? a.NomPoste() : b.NomPoste());
+    for (int i = 0; i < 2; ++i)
+      if (gagne[i]) instances[i]->GestionPostePlanif(true, Tdm5::mppLiberer, false);
+  }
 }
 
 // A call made while the refusal message is shown (its message loop could run one) answers
@@ -392,6 +469,34 @@ TEST_F(Dm5, AListenerBackAfterALossReloadsThePlan) {
   emit a->IBEvents->ConnexionRetablie();
   EXPECT_EQ(c.Rechargements, 1);
   EXPECT_TRUE(c.Evenements.isEmpty());
+}
+
+// With unsaved changes, a workstation back after a loss takes the right back when it is
+// free; when another workstation took it meanwhile, the planner is told who.
+TEST_F(Dm5, AfterALossUnsavedChangesTakeTheRightBackOrTellWhoTookIt) {
+  const QString base = CopieBase();
+  auto a = Connecte(base, "POSTE-A");
+  auto b = Connecte(base, "POSTE-B");
+  TCrochets c;
+  c.Brancher(*a);
+  c.bModifie = true;
+  a->SetHeureDerniereSauvegarde(DateHeure::Maintenant() - 1.0);
+  ASSERT_TRUE(b->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+
+  emit a->IBEvents->ConnexionRetablie();
+  ASSERT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention).size(), 1);
+  EXPECT_TRUE(FReponses.Textes()[0].contains("le poste POSTE-B a pris le droit de planifier"))
+      << FReponses.Textes()[0].toStdString();
+  EXPECT_TRUE(a->AutrePostePlanifie());
+  EXPECT_EQ(c.Rechargements, 0);
+
+  FReponses.Effacer();
+  b->GestionPostePlanif(true, Tdm5::mppLiberer, false);
+  emit a->IBEvents->ConnexionRetablie();
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_EQ(Valeur(*a->DBOrdo, "SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1").toString(),
+            QString("POSTE-A"));
+  EXPECT_FALSE(b->GestionPostePlanif(true, Tdm5::mppPrendre, false));
 }
 
 TEST_F(Dm5, TheEndGivesUpTheRightCommitsAndDisconnectsWithoutCallingTheWindows) {

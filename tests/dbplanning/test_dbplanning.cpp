@@ -164,6 +164,45 @@ TEST_F(DBPlanning, ASavedPlanIsWhatAnotherConnectionReads) {
   EXPECT_FALSE(ValeurAilleurs("SELECT DHD_OF FROM SP_OF WHERE C_OF = 2").isValid());
 }
 
+// A save writes the orders changed since they were read or last written, and only those:
+// what another connection wrote meanwhile into the others stays as it was written.
+TEST_F(DBPlanning, ASaveWritesOnlyTheOrdersChangedSinceTheyWereReadOrWritten) {
+  AjouterOF(1, "DEPLACE", 1, 1, Lundi() + 1, Lundi() + 1 + Heure);
+  AjouterOF(2, "AUTRE", 2, 1, Lundi() + 2, Lundi() + 2 + Heure);
+  AjouterOF(3, "ATTEND", 0, 0, 0, 0);
+  auto* p = Creer();
+  p->SetActive(true);
+  const auto renvoyerEnAttente = [this](int cle) {
+    Executer(FCnx, {QStringLiteral("UPDATE SP_OF SET N_POSTE = NULL, DHD_OF = NULL, DHD_PROD = NULL, "
+                                   "DHF_PROD = NULL, DHF_OF = NULL, C_ETAT_OF = 0 WHERE C_OF = %1")
+                        .arg(cle)});
+  };
+  const auto planifierAilleurs = [this](int cle) {
+    Executer(FCnx, {QStringLiteral("UPDATE SP_OF SET N_POSTE = 1, DHD_OF = %2, DHD_PROD = %2, DHF_PROD = %2, "
+                                   "DHF_OF = %2, C_ETAT_OF = 1 WHERE C_OF = %1")
+                        .arg(cle)
+                        .arg(Horodatage(Lundi() + 4))});
+  };
+  renvoyerEnAttente(2);
+  planifierAilleurs(3);
+  ASSERT_EQ(p->PlanifierOF(OF(p, 1), 2, Lundi() + 3), rpPlanifie);
+  TReponseurScripte reponses;
+  ASSERT_TRUE(p->SauvegarderPlanning());
+  EXPECT_EQ(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 1").toInt(), 2);
+  EXPECT_FALSE(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 2").isValid());
+  EXPECT_EQ(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 3").toInt(), 1);
+
+  // Written once, an order is not written again until it changes here.
+  renvoyerEnAttente(1);
+  p->SetModifPlanning(true);
+  ASSERT_TRUE(p->SauvegarderPlanning());
+  EXPECT_FALSE(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 1").isValid());
+  ASSERT_EQ(p->PlanifierOF(OF(p, 1), 1, Lundi() + 3), rpPlanifie);
+  ASSERT_TRUE(p->SauvegarderPlanning());
+  EXPECT_EQ(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 1").toInt(), 1);
+  EXPECT_TRUE(reponses.Messages().isEmpty()) << reponses.Textes().join("|").toStdString();
+}
+
 TEST_F(DBPlanning, SavedDatesAreCappedTenYearsFromToday) {
   AjouterOF(1, "LOIN", 1, 1, Lundi(), Lundi() + Heure);
   auto* p = Creer();

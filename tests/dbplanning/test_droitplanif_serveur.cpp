@@ -1,0 +1,245 @@
+// Two workstations, each a data module with its own chart on the planning transaction as the
+// planning window binds them, on one database of the loopback server, through a real restart
+// of that server: the right that a workstation with unsaved changes held is never lost
+// silently, and no save writes over the plan of the workstation that holds it.
+#include <QProcess>
+#include <QSet>
+#include <cmath>
+
+#include "../data/dm5test.h"
+#include "../data/serveurtest.h"
+#include "dbplanning/dbplanningzephon.h"
+#include "fb/ecouteurevenements.h"
+#include "fb/procedurestockee.h"
+#include "fenetrestest.h"
+
+namespace {
+
+// A workstation: its module, its chart on a planning transaction of its own, and the same
+// links the planning window makes (the right taken before a change, checked by the save).
+struct TPoste {
+  std::unique_ptr<Tdm5> Module;
+  std::unique_ptr<QObject> Composants;
+  std::unique_ptr<TDBPlanningZephon> Planning;
+
+  void Construire() {
+    Composants = std::make_unique<QObject>();
+    auto* trans = new TTransaction(Composants.get());
+    trans->SetDefaultDatabase(Module->DBOrdo);
+    trans->SetParams({QStringLiteral("read_committed"), QStringLiteral("rec_version")});
+    Planning = std::make_unique<TDBPlanningZephon>();
+    Planning->SetAfficherInfoChargement(false);
+    Planning->CreerJeuxParDefaut(Module->DBOrdo, trans, Composants.get());
+    auto* droit = new TProcedureStockee(Composants.get());
+    droit->SetDatabase(Module->DBOrdo);
+    droit->SetTransaction(trans);
+    droit->SetStoredProcName(QStringLiteral("SP_VERIFIER_POSTE_PLANIF"));
+    Planning->SetProcDroitPlanif(droit);
+    Planning->SetNomPoste(Module->NomPoste());
+    Tdm5* dm = Module.get();
+    Planning->OnTestPeutCommencerPlanif = [dm](TPlanningMoteur*, bool& b) {
+      b = dm->GestionPostePlanif(true, Tdm5::mppPrendre, true);
+    };
+    TDBPlanningZephon* p = Planning.get();
+    Module->OnPlanningModifie = [p] { return p->ModifPlanning(); };
+    Planning->SetMaintenant(DateHeure::Maintenant());
+    Planning->SetActive(true);
+  }
+
+  // The planned orders (trial orders aside) that may be moved, in chart order.
+  QList<TUnOF*> OFsPlanifies() const {
+    QList<TUnOF*> res;
+    for (TBaseOF* item : Planning->ListeOF().Items()) {
+      auto* of = item->IsOFReel() ? dynamic_cast<TUnOfZephon*>(item->GetOFReel()) : nullptr;
+      if (of && !of->EstEssai && of->CodeLigne >= 0 && of->EtatOF < eoEnPreparation) res << of;
+    }
+    return res;
+  }
+  // Sends orders back to the waiting list, as the context menu's "Déplanifier" does: with
+  // the planning right, asked first.
+  QSet<int> Deplanifier(const QList<TUnOF*>& ofs) {
+    QSet<int> cles;
+    for (TUnOF* of : ofs) {
+      if (!Planning->PeutCommencerPlanif()) break;
+      cles << of->CleOF;
+      Planning->PlanifierOF(of, -1, 0);
+    }
+    return cles;
+  }
+};
+
+class DroitPlanifServeur : public Dm5Test {
+ protected:
+  void SetUp() override {
+    ApplicationGraphique();
+    Dm5Test::SetUp();
+    ASSERT_NO_FATAL_FAILURE(FBase.Creer(QStringLiteral("droitplanif"), true));
+    Reglages().EcritTexte(QString(), "Parametres", FBase.ParametresReglage());
+  }
+  void TearDown() override {
+    FA.Planning.reset();
+    FB.Planning.reset();
+    FA.Module.reset();
+    FB.Module.reset();
+    FBase.Supprimer();
+    Dm5Test::TearDown();
+  }
+
+  int Script(const QString& action) {
+    return QProcess::execute("bash", {DM_SCRIPT_SERVEUR, action, TBaseServeur::Dossier()});
+  }
+
+  void Demarrer(TPoste& poste, const QString& nom, int iIntervalle) {
+    poste.Module = Connecte(FBase.Alias(), nom);
+    poste.Module->IBEvents->SetIntervalleSurveillance(iIntervalle);
+    poste.Module->EnregistreEvenements();
+    poste.Construire();
+    ASSERT_TRUE(poste.Planning->Active());
+  }
+
+  // The server stopped and started again: every attachment is gone.
+  void RedemarrerServeur() {
+    ASSERT_EQ(Script("stop"), 0);
+    // A listener whose own checks are far apart is checked here, as its timer would.
+    ASSERT_TRUE(AttendreQue([&] {
+      for (TPoste* p : {&FA, &FB})
+        if (!p->Module->IBEvents->EnAttente()) p->Module->IBEvents->Surveiller();
+      return FA.Module->IBEvents->EnAttente() && FB.Module->IBEvents->EnAttente();
+    }, 15000));
+    ASSERT_EQ(Script("start"), 0);
+  }
+
+  // The orders waiting in the database, read by an attachment of its own.
+  QSet<int> ClesEnAttente() {
+    TConnexion cnx;
+    FBase.Connecter(cnx);
+    QSet<int> cles;
+    {
+      TTransaction t;
+      t.SetDefaultDatabase(&cnx);
+      TRequete q;
+      q.SetDatabase(&cnx);
+      q.SetTransaction(&t);
+      q.SetSQL(QStringLiteral("SELECT C_OF FROM SP_OF WHERE N_POSTE IS NULL"));
+      q.Open();
+      for (; !q.Eof(); q.Next()) cles << q.Fields(0).AsInteger();
+      q.Close();
+      t.Commit();
+    }
+    cnx.Close();
+    return cles;
+  }
+  // Read by an attachment of its own, after everything.
+  int Compte(const QString& chCondition) {
+    TConnexion cnx;
+    FBase.Connecter(cnx);
+    const int n = ValeurSql(cnx, QStringLiteral("SELECT COUNT(*) FROM SP_OF WHERE ") + chCondition).toInt();
+    cnx.Close();
+    return n;
+  }
+  static QString ListeCles(const QSet<int>& cles) {
+    QStringList l;
+    for (int c : cles) l << QString::number(c);
+    return l.join(',');
+  }
+  QString Detenteur() {
+    TConnexion cnx;
+    FBase.Connecter(cnx);
+    const QString nom = ValeurSql(cnx, "SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1").toString();
+    cnx.Close();
+    return nom;
+  }
+
+  TBaseServeur FBase;
+  TPoste FA, FB;
+};
+
+// B reaches the restarted server first and takes the right; A, with unsaved changes, is told
+// who plans now when it comes back, and its save writes nothing over B's saved plan.
+TEST_F(DroitPlanifServeur, AWorkstationThatLostTheRightIsToldAndCannotSaveOverTheOthersPlan) {
+  // A's listener only checks when the test says so: B is back first.
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FA, "POSTE-A", 3600 * 1000));
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FB, "POSTE-B", 100));
+  const QList<TUnOF*> ofsA = FA.OFsPlanifies();
+  ASSERT_GE(ofsA.size(), 12) << "the demonstration plan is too small";
+  const QSet<int> deplacesParA = FA.Deplanifier({ofsA.first()});
+  ASSERT_TRUE(FA.Planning->ModifPlanning());
+  ASSERT_EQ(Detenteur(), QString("POSTE-A"));
+  const QSet<int> enAttenteAvant = ClesEnAttente();
+
+  ASSERT_NO_FATAL_FAILURE(RedemarrerServeur());
+  ASSERT_TRUE(AttendreQue([&] { return !FB.Module->IBEvents->EnAttente() && FB.Module->DBOrdo->Connected(); },
+                          20000));
+  // B plans: it moves ten orders that A did not touch and saves.
+  QList<TUnOF*> ofsB;
+  for (TUnOF* of : FB.OFsPlanifies())
+    if (!deplacesParA.contains(of->CleOF) && ofsB.size() < 10) ofsB << of;
+  const QSet<int> deplacesParB = FB.Deplanifier(ofsB);
+  ASSERT_TRUE(FB.Planning->ModifPlanning()) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_EQ(Detenteur(), QString("POSTE-B"));
+  ASSERT_TRUE(FB.Planning->SauvegarderPlanning()) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParB) + ")"), 10);
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+
+  // A comes back: the right is B's, and A hears it in plain words.
+  FA.Module->IBEvents->Surveiller();
+  ASSERT_TRUE(AttendreQue([&] { return !FA.Module->IBEvents->EnAttente(); }, 20000));
+  ASSERT_EQ(FReponses.Textes().size(), 1) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_TRUE(FReponses.Textes()[0].contains("le poste POSTE-B a pris le droit de planifier"))
+      << FReponses.Textes()[0].toStdString();
+  EXPECT_EQ(FA.Module->PostePlanificateur(), QString("POSTE-B"));
+  EXPECT_TRUE(FA.Planning->ModifPlanning());
+
+  // A's save is refused before it writes anything.
+  FReponses.Effacer();
+  EXPECT_FALSE(FA.Planning->SauvegarderPlanning());
+  ASSERT_EQ(FReponses.Textes().size(), 1);
+  EXPECT_TRUE(FReponses.Textes()[0].contains("le poste POSTE-B a pris le droit de planifier"))
+      << FReponses.Textes()[0].toStdString();
+  EXPECT_TRUE(FA.Planning->ModifPlanning());
+  EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParB) + ")"), 10);
+  EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParA) + ")"), 0);
+  // Nothing else moved: the orders waiting are those that waited and B's ten.
+  EXPECT_EQ(ClesEnAttente(), enAttenteAvant + deplacesParB);
+  EXPECT_EQ(Detenteur(), QString("POSTE-B"));
+}
+
+// A, with unsaved changes, is back first: it takes its right back, B is refused, and A's
+// save writes its own change and nothing else.
+TEST_F(DroitPlanifServeur, AWorkstationBackFirstTakesItsRightBackAndSavesOnlyItsChanges) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FA, "POSTE-A", 100));
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FB, "POSTE-B", 3600 * 1000));
+  const QList<TUnOF*> ofsA = FA.OFsPlanifies();
+  ASSERT_GE(ofsA.size(), 2);
+  const QSet<int> deplacesParA = FA.Deplanifier({ofsA.first()});
+  // An order of another line, which A's change did not move.
+  int autre = 0;
+  for (TUnOF* of : FA.OFsPlanifies())
+    if (of->CodeLigne != ofsA.first()->CodeLigne) autre = of->CleOF;
+  ASSERT_NE(autre, 0);
+  const QSet<int> enAttenteAvant = ClesEnAttente();
+
+  ASSERT_NO_FATAL_FAILURE(RedemarrerServeur());
+  ASSERT_TRUE(AttendreQue([&] { return !FA.Module->IBEvents->EnAttente() && Detenteur() == "POSTE-A"; }, 20000))
+      << Detenteur().toStdString() << " | " << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+
+  FB.Module->IBEvents->Surveiller();
+  ASSERT_TRUE(AttendreQue([&] { return !FB.Module->IBEvents->EnAttente(); }, 20000));
+  EXPECT_FALSE(FB.Module->GestionPostePlanif(true, Tdm5::mppPrendre, true));
+  EXPECT_EQ(FReponses.Textes(),
+            QStringList({QString::fromUtf8("Impossible de planifier : un autre poste planifi déja (POSTE-A)")}));
+
+  // Meanwhile the shop floor moved another order: A's save leaves it where it is.
+  Executer(*FB.Module->DBOrdo, QStringLiteral("UPDATE SP_OF SET N_POSTE = NULL, DHD_OF = NULL, DHD_PROD = NULL, "
+                                              "DHF_PROD = NULL, DHF_OF = NULL, C_ETAT_OF = 0 WHERE C_OF = %1")
+                                   .arg(autre));
+  FReponses.Effacer();
+  ASSERT_TRUE(FA.Planning->SauvegarderPlanning()) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_FALSE(FA.Planning->ModifPlanning());
+  EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplacesParA) + ")"), 1);
+  EXPECT_EQ(Compte(QStringLiteral("N_POSTE IS NULL AND C_OF = %1").arg(autre)), 1);
+  EXPECT_EQ(ClesEnAttente(), enAttenteAvant + deplacesParA + QSet<int>{autre});
+}
+
+}  // namespace
