@@ -618,7 +618,10 @@ END^
    Two workstations taking the right at the same instant both update the one row:
    the second one meets the first one's lock and is refused, whether its
    transaction waits or not. A holder whose attachment no longer exists has lost
-   the right. */
+   the right. Two programs of one computer carry the same name: the right is then
+   told apart by the attachment that took it, so that one of them neither takes
+   nor gives up the other's right (only a user who sees every attachment can
+   tell; for others the name alone counts). */
 CREATE PROCEDURE SP_GESTION_POSTE_PLANIF (CHNOMPOSTE VARCHAR(30), BCONNECTE SMALLINT,
   BPLANIFIER SMALLINT)
 RETURNS (BPEUTPLANIFIER SMALLINT, CHPOSTEPLANIF VARCHAR(30))
@@ -627,6 +630,7 @@ DECLARE VARIABLE chNom VARCHAR(30);
 DECLARE VARIABLE chDetenteur VARCHAR(30);
 DECLARE VARIABLE iConnexion BIGINT;
 DECLARE VARIABLE bVoitTout SMALLINT;
+DECLARE VARIABLE bMienne SMALLINT;
 BEGIN
   chNom = TRIM(COALESCE(CHNOMPOSTE, ''));
   BPEUTPLANIFIER = 0;
@@ -652,6 +656,10 @@ BEGIN
                      WHERE MON$ATTACHMENT_ID = :iConnexion)) THEN
       chDetenteur = NULL;
 
+  /* Held under this name by this attachment, or by one that cannot be told apart. */
+  bMienne = IIF(chDetenteur = chNom AND (iConnexion IS NULL OR iConnexion = CURRENT_CONNECTION
+                                         OR bVoitTout = 0), 1, 0);
+
   IF (chNom = '') THEN
   BEGIN
     /* A workstation without a name can neither take nor give anything up. */
@@ -659,12 +667,12 @@ BEGIN
   END
   ELSE IF (BPLANIFIER = 0 OR COALESCE(BCONNECTE, 1) = 0) THEN
   BEGIN
-    IF (chDetenteur = chNom) THEN
+    IF (bMienne = 1) THEN
     BEGIN
       BEGIN
         UPDATE SP_POSTE_PLANIFICATION
            SET NOM_POSTE = NULL, ID_CONNEXION = NULL, DH_PRISE = NULL
-         WHERE ID = 1 AND NOM_POSTE = :chNom;
+         WHERE ID = 1 AND NOM_POSTE = :chNom AND ID_CONNEXION IS NOT DISTINCT FROM :iConnexion;
         WHEN GDSCODE lock_conflict, GDSCODE update_conflict, GDSCODE deadlock DO
         BEGIN END
       END
@@ -688,7 +696,7 @@ BEGIN
   BEGIN
     IF (chDetenteur = chNom AND iConnexion = CURRENT_CONNECTION) THEN
       BPEUTPLANIFIER = 1;
-    ELSE IF (chDetenteur IS NULL OR chDetenteur = chNom) THEN
+    ELSE IF (chDetenteur IS NULL OR bMienne = 1) THEN
     BEGIN
       BEGIN
         /* Only if the row is still what was read: a workstation that took the
@@ -711,7 +719,7 @@ BEGIN
   ELSE
   BEGIN
     /* Ask. */
-    BPEUTPLANIFIER = IIF(chDetenteur IS NULL OR chDetenteur = chNom, 1, 0);
+    BPEUTPLANIFIER = IIF(chDetenteur IS NULL OR bMienne = 1, 1, 0);
   END
 
   CHPOSTEPLANIF = COALESCE(chDetenteur, '');
