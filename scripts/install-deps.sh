@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   poppler-utils ccache
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
