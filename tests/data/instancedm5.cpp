@@ -86,6 +86,9 @@ int main(int argc, char** argv) {
     dm.dm5Create(nullptr);
     if (!dm.EstConnecte()) throw EErreur(QStringLiteral("pas de connexion"));
     dm.EnregistreEvenements();
+    // An instance started long ago: the start-up counts as a save of its own, whose event
+    // it would not reload within the next seconds.
+    dm.SetHeureDerniereSauvegarde(DateHeure::Maintenant() - 1);
     QSocketNotifier entree(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray tampon;
     QObject::connect(&entree, &QSocketNotifier::activated, [&] {
