@@ -141,6 +141,31 @@ TEST_F(Dm5, EveryBadInputGivesItsMessageAndLeavesNothingConnectedNorWritten) {
   }
 }
 
+// A local file held by another program or closed by the rights is told so at each attempt,
+// not taken for "a database that seems wrong"; a server's refusal keeps its message.
+TEST(Dm5Messages, AHeldOrForbiddenLocalFileIsToldSo) {
+  using namespace CodesErreurBase;
+  const QString local = QStringLiteral("/srv/plan/Dorvanel.gdb");
+  const QString serveur = QStringLiteral("atelier:/srv/plan/Dorvanel.gdb");
+  const struct {
+    QString base;
+    QList<qint64> codes;
+    QString debut;
+  } cas[] = {
+      {local, {ErreurES, DejaOuverte}, "La base de données " + local + " est ouverte par un autre programme"},
+      {local, {ErreurES, OuvertureFichier}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
+      {local, {DroitEcriture}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
+      {local, {ErreurES}, TexteBaseIncorrecte},
+      {serveur, {ErreurES, DejaOuverte}, TexteBaseIncorrecte},
+  };
+  for (const auto& c : cas) {
+    const EErreurBase e("refus", -902, c.codes.first(), c.codes);
+    const QString message = ConnexionBase::MessageRefusConnexion(c.base, e);
+    EXPECT_TRUE(message.startsWith(c.debut)) << message.toStdString();
+    EXPECT_FALSE(message.contains("supprime", Qt::CaseInsensitive)) << message.toStdString();
+  }
+}
+
 TEST(Dm5Messages, ServerRefusalsAreToldByTheLowByteOfTheirCode) {
   struct Cas {
     qint64 code;
