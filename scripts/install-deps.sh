@@ -13,6 +13,7 @@ PACKAGES=(
   # The window manager of the window-arrangement tests (frames and title bars as a user has them).
   openbox
   poppler-utils ccache
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

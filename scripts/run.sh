@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, creates the demonstration database when it does not exist
-# yet, and starts the application on it (extra arguments go to the application: /multi,
-# /debug).
+# Installs what is missing, builds the application and its database tool (the tests and
+# benchmarks wait for scripts/test.sh and scripts/bench.sh), creates the demonstration
+# database when it does not exist yet, and starts the application on it (extra arguments go
+# to the application: /multi, /debug).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+TARGETS="vestrelle vestrelle_creerbase" bash scripts/build.sh
 BUILD_DIR=${BUILD_DIR:-build}
 APP_DIR="$BUILD_DIR/src/app"
 # Without the setting "Alias" the program opens Dorvanel.gdb next to its executable: that is

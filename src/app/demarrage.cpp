@@ -22,6 +22,7 @@
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
+#include "data/emplacements.h"
 #include "data/reglages.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
@@ -227,7 +228,10 @@ int TDemarrage::Executer() {
   const bool bDebug = ParametrePresent(FParametres, Switch::Debug);
   auto* splash = new TFormPatienter(!bDebug);
   splash->SetDossierProgramme(DossierProgramme);
-  if (bDebug) DebutTrace();
+  if (bDebug) {
+    SetFichierTrace(Emplacements::CheminTrace(DossierProgramme));
+    DebutTrace();
+  }
   splash->show();
   splash->Activation();
   Journal(QStringLiteral("splash"));

@@ -10,6 +10,7 @@
 #include "base/erreur.h"
 #include "data/connexionbase.h"
 #include "data/dm5.h"
+#include "data/refusouverture.h"
 #include "data/reglages.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
@@ -45,14 +46,11 @@ bool FichierLocalAbsent(const QString& chBase) {
   return !bServeur && !QFileInfo::exists(chBase);
 }
 
-// The refusal of the database engine, said for the export.
+// The refusal of the database engine, said for the export: a file held by a program that
+// does not share it, or refused by the rights, is told as the start-up tells it.
 QString MessageOuverture(const QString& chBase, const EErreurBase& e) {
-  if (e.Message().contains(QLatin1String("already opened"), Qt::CaseInsensitive) ||
-      e.Message().contains(QLatin1String("incompatible"), Qt::CaseInsensitive) ||
-      e.Message().contains(QLatin1String("lock"), Qt::CaseInsensitive))
-    return QStringLiteral("La base de données « %1 » est ouverte par une application en cours ; "
-                          "exportez à travers un alias serveur (hôte:chemin) : %2")
-        .arg(chBase, UneLigne(e.Message()));
+  if (const QString chFichier = RefusOuverture::MessageFichierInaccessible(chBase, e); !chFichier.isEmpty())
+    return UneLigne(chFichier);
   return QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2").arg(chBase, UneLigne(e.Message()));
 }
 

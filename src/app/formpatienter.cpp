@@ -1,6 +1,5 @@
 #include "app/formpatienter.h"
 
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +13,7 @@
 #include "base/messages.h"
 #include "base/tcolor.h"
 #include "controls/majauge.h"
+#include "data/emplacements.h"
 #include "data/reglages.h"
 
 TFormPatienter* FormPatienter = nullptr;
@@ -212,13 +212,13 @@ void TFormPatienter::ImporteReglagesParDefaut() {
   Statut(QStringLiteral("Initialisation registre ..."));
   const QString& fichier = Application::FichierImportReg;
   const qsizetype iExtension = fichier.indexOf(QStringLiteral(".reg"));
-  const QDir dossier(FDossierProgramme);
   try {
     // The site's imposed values first, then the defaults for what the user never set.
     if (iExtension >= 0)
-      ImporteFichierReg(dossier.filePath(fichier.left(iExtension) + QStringLiteral("-init.reg")),
-                        true);
-    ImporteFichierReg(dossier.filePath(fichier), false);
+      ImporteFichierReg(
+          Emplacements::FichierParDefaut(fichier.left(iExtension) + QStringLiteral("-init.reg"), FDossierProgramme),
+          true);
+    ImporteFichierReg(Emplacements::FichierParDefaut(fichier, FDossierProgramme), false);
   } catch (const EErreur& e) {
     Erreur(e.Message());
   }

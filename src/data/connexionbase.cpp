@@ -1,12 +1,13 @@
 #include "data/connexionbase.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "base/messages.h"
 #include "data/creationbase.h"
 #include "data/ecrandemarrage.h"
+#include "data/emplacements.h"
+#include "data/refusouverture.h"
 #include "data/reglages.h"
 #include "fb/connexion.h"
 #include "fb/erreurbase.h"
@@ -45,7 +46,7 @@ bool AUneLigneLcCtype(const QStringList& params) {
 }  // namespace
 
 QString CheminBaseDefaut() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QString::fromLatin1(NomBaseDefaut));
+  return QDir(Emplacements::DossierDonnees()).filePath(QString::fromLatin1(NomBaseDefaut));
 }
 
 QStringList ParametresConnexion(const QString& chParametres) {
@@ -84,6 +85,11 @@ QString MessageRefusServeur(const EErreurBase& e) {
           .arg(e.SqlCode())
           .arg(e.CodeErreur());
   }
+}
+
+QString MessageRefusConnexion(const QString& chBase, const EErreurBase& e) {
+  const QString chFichier = RefusOuverture::MessageFichierInaccessible(chBase, e);
+  return chFichier.isEmpty() ? MessageRefusServeur(e) : chFichier;
 }
 
 }  // namespace ConnexionBase
@@ -144,7 +150,7 @@ bool ConnecteBase(TConnexion& base, IEcranDemarrage* xSplash, bool bReessayer,
       base.Close();  // a failed callback must not leave a half-accepted connection behind
       // The server may answer differently once the user has fixed what the message says
       // (started the server, restored the file): try again.
-      MsgErreur(MessageRefusServeur(e));
+      MsgErreur(MessageRefusConnexion(base.DatabaseName(), e));
     } catch (const EErreur& e) {
       base.Close();
       MsgErreur(TexteErreur(e.Message()));

@@ -1,6 +1,6 @@
 #pragma once
 // Reaching the database at start-up: where it is (the "Alias" setting, else the embedded
-// file next to the executable), with which credentials, and the three connection attempts
+// file of the program's data folder), with which credentials, and the three connection attempts
 // with one message per kind of failure. Used by the data module only.
 
 #include <QString>
@@ -26,7 +26,8 @@ inline constexpr const char* ReglageAlias = "Alias";
 // At most this many attempts when retrying is allowed.
 inline constexpr int NbTentatives = 3;
 
-// The executable's folder + NomBaseDefaut.
+// NomBaseDefaut in the program's data folder: beside the executable of a copy run where it
+// was built, in the user's data folder for an installed copy (Emplacements).
 QString CheminBaseDefaut();
 
 // The connection parameters: the built-in user, character set and password, with the
@@ -37,6 +38,11 @@ QStringList ParametresConnexion(const QString& chParametres);
 // The message shown for a server's refusal to connect, chosen by the low byte of its error
 // code (wrong password, missing file, unreachable server, engine not running...).
 QString MessageRefusServeur(const EErreurBase& e);
+
+// The message for a refusal to open chBase: for a local file held by another program or
+// refused by the rights, the message that says so (RefusOuverture); otherwise
+// MessageRefusServeur.
+QString MessageRefusConnexion(const QString& chBase, const EErreurBase& e);
 
 // What a connection attempt ran into.
 enum class TIssueTentative {

@@ -1,6 +1,8 @@
 #include "data/creationbase.h"
 
 #include "base/erreur.h"
+#include "data/refusouverture.h"
+#include "fb/erreurbase.h"
 #include "fb/connexion.h"
 #include "fb/lexiquesql.h"
 #include "fb/requete.h"
@@ -256,10 +258,17 @@ void VerifierBaseComplete(const QString& chChemin, const QStringList& params) {
   };
   TConnexion cnx;
   Ouvrir(cnx, chChemin, params);
+  try {
+    cnx.Open();
+  } catch (const EErreurBase& e) {
+    // Held, refused by the rights, unreadable: it may well be the shop's plan.
+    if (RefusOuverture::Cause(chChemin, e) != RefusOuverture::TCause::PasUneBase)
+      throw EErreur(RefusOuverture::Message(chChemin, e));
+    refuser("ce n'est pas une base de données lisible (" + e.Message() + ").");
+  }
   QString marque;
   int tablesPoste = 0;
   try {
-    cnx.Open();
     TTransaction trans;
     trans.SetDefaultDatabase(&cnx);
     trans.SetParams({"read_committed", "rec_version", "nowait", "read"});
@@ -276,8 +285,10 @@ void VerifierBaseComplete(const QString& chChemin, const QStringList& params) {
     trans.Commit();
     cnx.Close();
   } catch (const EErreur& e) {
+    // Opened, but not read through: nothing says that it is not ours.
     if (cnx.Connected()) cnx.Close();
-    refuser("ce n'est pas une base de données lisible (" + e.Message() + ").");
+    throw EErreur("La base de données " + chChemin + " n'a pas pu être lue (" + e.Message().simplified() +
+                  ").\nLe fichier n'a pas été modifié.");
   }
   if (tablesPoste == 0) refuser(QStringLiteral("la table SP_POSTE n'y est pas."));
   if (marque != QString::fromUtf8(MarqueBaseComplete))

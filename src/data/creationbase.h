@@ -45,8 +45,10 @@ inline constexpr const char* MarqueBaseComplete = "Base de planification : créa
 void CreerBase(const QString& chChemin, const QStringList& params, bool bDemo = true);
 
 // Throws EErreur, in words a user can act on, when chChemin is not a complete database
-// made by CreerBase: not a database, no SP_POSTE, or no completion mark. Attaches only to
-// look and detaches before returning.
+// made by CreerBase: not a database, no SP_POSTE, or no completion mark (the message then
+// advises moving the file away). A file that could not be opened or read (held by another
+// program, refused by the rights...) gets the message of RefusOuverture, which never
+// advises deleting it. Attaches only to look and detaches before returning.
 void VerifierBaseComplete(const QString& chChemin, const QStringList& params);
 
 // True when chChemin names a file of this computer (not "serveur:chemin").

@@ -69,4 +69,9 @@ constexpr qint64 AttachementInvalide = 335544324;  // no active connection behin
 constexpr qint64 DepassementArithmetique = 335544321;  // numeric overflow or string truncation
 constexpr qint64 TexteTronque = 335544914;     // string right truncation
 constexpr qint64 BlobTronque = 335544915;      // blob too long for the string it becomes
+// Opening a database file.
+constexpr qint64 PasUneBase = 335544323;       // file is not a valid database
+constexpr qint64 OuvertureFichier = 335544734; // the system refused to open the file
+constexpr qint64 DroitEcriture = 335544352;    // no permission for read-write access
+constexpr qint64 DejaOuverte = 335545107;      // held by an engine that does not share it
 }  // namespace CodesErreurBase

@@ -3,6 +3,7 @@
 
 #include "base/nombre.h"
 #include "fb/lexiquesql.h"
+#include "fb/moteurembarque.h"
 
 #include <ibase.h>
 
@@ -17,7 +18,8 @@ using namespace Firebird;
 namespace fbi {
 
 IMaster* Maitre() {
-  static IMaster* maitre = fb_get_master_interface();
+  // The engine reads its configuration once, when first loaded: the project's comes first.
+  static IMaster* maitre = (MoteurEmbarque::Preparer(), fb_get_master_interface());
   return maitre;
 }
 

@@ -13,6 +13,9 @@
 #include "fb/transaction.h"
 #include "test_exportplanning_base.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
 namespace {
 
 // The program's own credentials, as it connects.
@@ -230,18 +233,49 @@ TEST_F(ExportPlanning, RefusEnUneLigneSansFichier) {
   EXPECT_FALSE(QFileInfo::exists(Sortie(QStringLiteral("inexistante.fdb")))) << "no database created";
 }
 
-// The embedded file held by a running program (here this test's own connection).
-TEST_F(ExportPlanning, BaseTenueParUneAutreApplication) {
+// The embedded file open in a running instance (here this test's own connection): the
+// export opens it beside it, as the program's instances share it.
+TEST_F(ExportPlanning, BaseOuverteParUneInstanceEnCours) {
   TConnexion cnx;
   cnx.SetDatabaseName(FBase);
   cnx.SetParams(ParamsBase());
   cnx.Open();
-  const TResultat r = Lancer({"--exporter-planning", Sortie("plan.pdf")});
+  const QString chPdf = Sortie(QStringLiteral("plan.pdf"));
+  const TResultat r = Lancer({"--exporter-planning", chPdf});
+  EXPECT_TRUE(cnx.Connected());
   cnx.Close();
+  ASSERT_EQ(r.iCode, 0) << r.Erreurs.join('\n').toStdString();
+  EXPECT_EQ(NbPagesPdf(chPdf), 1);
+}
+
+// Held by a program whose engine keeps the file to itself (isql with the system's
+// configuration): the export says so, and what to do.
+TEST_F(ExportPlanning, BaseTenueParUnProgrammeQuiNeLaPartagePas) {
+  const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+  ASSERT_FALSE(isql.isEmpty()) << "isql-fb (firebird3.0-utils) is missing";
+  QProcess autre;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("FIREBIRD"));
+  autre.setProcessEnvironment(env);
+  autre.setProcessChannelMode(QProcess::MergedChannels);
+  autre.start(isql, {"-q", "-user", "SYSDBA", FBase});
+  ASSERT_TRUE(autre.waitForStarted(10000));
+  autre.write("select 'ouverte' from rdb$database;\n");
+  QByteArray sortie;
+  for (int i = 0; i < 200 && !sortie.contains("ouverte"); ++i) {
+    autre.waitForReadyRead(100);
+    sortie += autre.readAll();
+  }
+  ASSERT_TRUE(sortie.contains("ouverte")) << sortie.toStdString();
+  const TResultat r = Lancer({"--exporter-planning", Sortie("plan.pdf")});
+  autre.closeWriteChannel();
+  autre.waitForFinished(10000);
   EXPECT_NE(r.iCode, 0);
   ASSERT_EQ(r.Erreurs.size(), 1) << r.Erreurs.join('\n').toStdString();
-  EXPECT_TRUE(r.Erreurs.first().startsWith(QStringLiteral("La base de données « %1 » est ouverte par une application en cours").arg(FBase)))
+  EXPECT_TRUE(r.Erreurs.first().startsWith(
+      QStringLiteral("La base de données %1 est ouverte par un autre programme qui ne la partage pas").arg(FBase)))
       << r.Erreurs.first().toStdString();
+  EXPECT_TRUE(r.Erreurs.first().contains(QStringLiteral("Fermez cet autre programme"))) << r.Erreurs.first().toStdString();
   EXPECT_TRUE(FichiersSortie().isEmpty());
 }
 

@@ -19,12 +19,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <unistd.h>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -277,6 +279,113 @@ TEST_F(Creation, FichierQuiNEstPasUneBaseCompleteRefuseSansEtreTouche) {
     if (avant.size() < 100000) EXPECT_EQ(Contenu(chemin), avant) << c.nom;
     EXPECT_FALSE(QFileInfo::exists(chemin + ".creation")) << c.nom;
   }
+}
+
+// A good database that another program holds, that a lock keeps, or that the user's rights
+// keep closed may be the shop's plan: its refusal says why and what to do, never advises
+// deleting it, and the file stays byte for byte as it was.
+TEST_F(Creation, BaseOccupeeOuInterditeJamaisConseilleeASupprimer) {
+  // Another program on the file: its own process, started by f, ready when f returns.
+  struct TAutre {
+    QProcess p;
+    ~TAutre() {
+      p.closeWriteChannel();
+      if (!p.waitForFinished(10000)) p.kill();
+      p.waitForFinished();
+    }
+  };
+  // The engine of the system's configuration, which keeps a file to its own process.
+  auto systeme = [] {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("FIREBIRD");
+    return env;
+  };
+  auto isqlQuiTient = [&](TAutre& autre, const QString& chemin) {
+    const QString isql = QStandardPaths::findExecutable("isql-fb");
+    ASSERT_FALSE(isql.isEmpty()) << "isql-fb (firebird3.0-utils) is missing";
+    autre.p.setProcessEnvironment(systeme());
+    autre.p.setProcessChannelMode(QProcess::MergedChannels);
+    autre.p.start(isql, {"-q", "-user", "SYSDBA", chemin});
+    ASSERT_TRUE(autre.p.waitForStarted(10000));
+    autre.p.write("select 'ouverte' from rdb$database;\n");
+    QByteArray sortie;
+    ASSERT_TRUE(Attendre([&] {
+      autre.p.waitForReadyRead(50);
+      sortie += autre.p.readAll();
+      return sortie.contains("ouverte") && !sortie.contains("'ouverte'");
+    }, 20000)) << sortie.toStdString();
+  };
+  auto verrouQuiTient = [&](TAutre& autre, const QString& chemin) {
+    // flock holds the lock until its standard input closes.
+    autre.p.start("flock", {"-x", chemin, "cat"});
+    ASSERT_TRUE(autre.p.waitForStarted(10000));
+    QThread::msleep(300);
+  };
+  const struct {
+    const char* nom;
+    std::function<void(TAutre&, const QString&)> tenir;
+    const char* cause;
+  } cas[] = {
+      {"tenue par un programme qui ne la partage pas", isqlQuiTient, "ouverte par un autre programme"},
+      {"verrouillée", verrouQuiTient, "ouverte par un autre programme"},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QString chemin = FDir.filePath(QStringLiteral("occupee_%1.fdb").arg(&c - cas));
+    CreationBase::CreerBase(chemin, kParams, false);
+    TAutre autre;
+    c.tenir(autre, chemin);
+    if (::testing::Test::HasFatalFailure()) return;
+    const QByteArray avant = Contenu(chemin);
+    try {
+      CreationBase::CreerSiAbsente(chemin, kParams, false);
+      ADD_FAILURE() << "the held file was taken";
+    } catch (const EErreur& e) {
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.cause))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(chemin)) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QString::fromUtf8("Le fichier n'a pas été modifié."))) << e.Message().toStdString();
+      EXPECT_FALSE(e.Message().contains("supprime", Qt::CaseInsensitive)) << e.Message().toStdString();
+    }
+    EXPECT_EQ(Contenu(chemin), avant);
+    EXPECT_FALSE(QFileInfo::exists(chemin + ".creation"));
+  }
+}
+
+// The rights are the system's own: the tool is run as a user who may not open the file.
+TEST_F(Creation, BaseInterditeParLesDroitsJamaisConseilleeASupprimer) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the tool as another user";
+  QTemporaryDir dossier;
+  ASSERT_TRUE(dossier.isValid());
+  // The other user goes through the folders but may not read the file.
+  const auto ouvert = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther |
+                      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup;
+  ASSERT_TRUE(QFile::setPermissions(dossier.path(), ouvert));
+  const QString chemin = dossier.filePath("plan.fdb");
+  CreationBase::CreerBase(chemin, kParams, false);
+  ASSERT_TRUE(QFile::setPermissions(chemin, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  for (const char* d : {"home", "verrous"}) {
+    QDir().mkpath(dossier.filePath(d));
+    QFile::setPermissions(dossier.filePath(d), ouvert);
+  }
+  const QByteArray avant = Contenu(chemin);
+
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("FIREBIRD");  // this process's engine root lies in root's home
+  env.insert("HOME", dossier.filePath("home"));
+  env.insert("FIREBIRD_LOCK", dossier.filePath("verrous"));
+  p.setProcessEnvironment(env);
+  p.start("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", OUTIL_CREERBASE, chemin});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+  EXPECT_EQ(p.exitCode(), 1) << erreurs.toStdString();
+  EXPECT_TRUE(erreurs.contains(QString::fromUtf8("Vos droits ne permettent pas d'ouvrir la base de données ") + chemin))
+      << erreurs.toStdString();
+  EXPECT_TRUE(erreurs.contains(QString::fromUtf8("Le fichier n'a pas été modifié."))) << erreurs.toStdString();
+  EXPECT_FALSE(erreurs.contains("supprime", Qt::CaseInsensitive)) << erreurs.toStdString();
+  EXPECT_EQ(Contenu(chemin), avant);
+  EXPECT_EQ(QFileInfo(chemin).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
 
 TEST_F(Creation, ResteDUneCreationInterrompueRemplace) {

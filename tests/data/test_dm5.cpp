@@ -12,6 +12,8 @@
 #include "fb/procedurestockee.h"
 
 #include <QDirIterator>
+#include <QProcess>
+#include <QSysInfo>
 
 namespace {
 
@@ -142,6 +144,31 @@ TEST_F(Dm5, EveryBadInputGivesItsMessageAndLeavesNothingConnectedNorWritten) {
   }
 }
 
+// A local file held by another program or closed by the rights is told so at each attempt,
+// not taken for "a database that seems wrong"; a server's refusal keeps its message.
+TEST(Dm5Messages, AHeldOrForbiddenLocalFileIsToldSo) {
+  using namespace CodesErreurBase;
+  const QString local = QStringLiteral("/srv/plan/Dorvanel.gdb");
+  const QString serveur = QStringLiteral("atelier:/srv/plan/Dorvanel.gdb");
+  const struct {
+    QString base;
+    QList<qint64> codes;
+    QString debut;
+  } cas[] = {
+      {local, {ErreurES, DejaOuverte}, "La base de données " + local + " est ouverte par un autre programme"},
+      {local, {ErreurES, OuvertureFichier}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
+      {local, {DroitEcriture}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
+      {local, {ErreurES}, TexteBaseIncorrecte},
+      {serveur, {ErreurES, DejaOuverte}, TexteBaseIncorrecte},
+  };
+  for (const auto& c : cas) {
+    const EErreurBase e("refus", -902, c.codes.first(), c.codes);
+    const QString message = ConnexionBase::MessageRefusConnexion(c.base, e);
+    EXPECT_TRUE(message.startsWith(c.debut)) << message.toStdString();
+    EXPECT_FALSE(message.contains("supprime", Qt::CaseInsensitive)) << message.toStdString();
+  }
+}
+
 TEST(Dm5Messages, ServerRefusalsAreToldByTheLowByteOfTheirCode) {
   struct Cas {
     qint64 code;
@@ -232,6 +259,69 @@ TEST_F(Dm5, OneWorkstationAtATimeHoldsThePlanningRight) {
   EXPECT_TRUE(a->GestionPostePlanif(true, Tdm5::mppPrendre, true));
   EXPECT_EQ(FReponses.Textes().size(), 1);
   EXPECT_FALSE(a->IBTransPlanif->InTransaction());
+}
+
+// Two instances of the program on one machine ("/multi"), each its own process, on the one
+// embedded default database: both open it, they carry the same workstation name yet the
+// right stays with one of them, and a save by either is reloaded by the other through the
+// database events.
+TEST_F(Dm5, TwoInstancesOfOneMachineShareTheDefaultDatabaseButNotTheRight) {
+  const QString base = CopieBase(QStringLiteral("programme/Dorvanel.gdb"));
+  TCrochets crochets;
+  auto ici = Module(QString(), QSysInfo::machineHostName());
+  ici->SetCheminBaseDefaut(base);
+  crochets.Brancher(*ici);
+  ici->dm5Create(nullptr);
+  ASSERT_TRUE(ici->EstConnecte()) << FReponses.Textes().join(" | ").toStdString();
+  ici->EnregistreEvenements();
+
+  QProcess autre;
+  autre.setProcessChannelMode(QProcess::SeparateChannels);
+  autre.start(INSTANCE_DM5, {base, Chemin("autre.reg")});
+  QStringList lignes;
+  // The other instance's next line, while this one keeps hearing its events.
+  auto reponse = [&](int ms = 20000) -> QString {
+    AttendreQue([&] {
+      while (autre.canReadLine()) lignes << QString::fromUtf8(autre.readLine()).trimmed();
+      return !lignes.isEmpty() || autre.state() == QProcess::NotRunning;
+    }, ms);
+    return lignes.isEmpty() ? QStringLiteral("<rien : %1>").arg(QString::fromUtf8(autre.readAllStandardError()))
+                            : lignes.takeFirst();
+  };
+  auto demander = [&](const char* commande) {
+    autre.write(QByteArray(commande) + '\n');
+    return reponse();
+  };
+  ASSERT_EQ(reponse(), QString("pret"));
+
+  // The right is this instance's: the other may neither take it nor be told it may.
+  EXPECT_TRUE(ici->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  EXPECT_EQ(demander("prendre"), QString("prendre:0"));
+  EXPECT_EQ(demander("demander"), QString("demander:0 %1").arg(ici->NomPoste()));
+  // Giving up what it does not hold frees nothing.
+  EXPECT_EQ(demander("liberer"), QString("liberer:0"));
+  EXPECT_TRUE(ici->GestionPostePlanif(true, Tdm5::mppDemander, false));
+
+  // A save here: the other reloads, this one does not reload its own save.
+  ici->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
+  Valeur(*ici->DBOrdo, "SELECT * FROM SP_POST_PLANNIFICATION");
+  EXPECT_EQ(reponse(), QString("recharge"));
+  EXPECT_EQ(crochets.Rechargements, 0);
+
+  // The right changes hands; the other's save is reloaded here.
+  EXPECT_TRUE(ici->GestionPostePlanif(true, Tdm5::mppLiberer, false));
+  EXPECT_EQ(demander("prendre"), QString("prendre:1"));
+  EXPECT_FALSE(ici->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  ici->SetHeureDerniereSauvegarde(DateHeure::Maintenant() - 1);
+  EXPECT_EQ(demander("sauver"), QString("sauver:ok"));
+  EXPECT_TRUE(AttendreQue([&] { return crochets.Rechargements == 1; }, 10000));
+
+  // The other ends holding the right: it is free again.
+  autre.write("fin\n");
+  ASSERT_TRUE(autre.waitForFinished(20000));
+  EXPECT_EQ(autre.exitCode(), 0) << autre.readAllStandardError().toStdString();
+  EXPECT_TRUE(ici->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
 }
 
 TEST_F(Dm5, AWorkstationWithoutANameNeverGetsTheRight) {
