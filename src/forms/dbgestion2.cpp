@@ -854,7 +854,11 @@ bool TDBGestion2::BoiteErreur(const EErreur& e, TErreur xErreur) {
     SurMessageErreur(e, xErreur, bReessayer);
     return bReessayer;
   }
-  return MsgConfirmation(TexteErreur(e, xErreur));
+  return DemandeReprise(e, xErreur);
+}
+
+bool TDBGestion2::DemandeReprise(const EErreur& e, TErreur xErreur) {
+  return MsgErreurOuiNon(TexteErreur(e, xErreur));
 }
 
 void TDBGestion2::SurErreurEnregistrement(TJeuDonnees& jeu, const EErreur& e, TActionErreur& action) {

@@ -171,6 +171,8 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
 
   // Texts of the error box, for a failed operation of the given kind.
   static QString TexteErreur(const EErreur& e, TErreur xErreur);
+  // The error box itself (error icon, Oui and Non); true when the user wants to try again.
+  static bool DemandeReprise(const EErreur& e, TErreur xErreur);
 
   // Virtual operations, in their declaration order.
   virtual TTypeEtat EtatEffectif(TTypeEtat etat) const;

@@ -334,7 +334,7 @@ bool TFormGestion::MessageErreurBarre(const EErreur& e, TErreur xErreur) {
     MsgAttention(zone.isEmpty() ? e.Message() : zone + QStringLiteral(" : ") + e.Message());
     return false;
   }
-  return MsgConfirmation(TDBGestion2::TexteErreur(e, xErreur));
+  return TDBGestion2::DemandeReprise(e, xErreur);
 }
 
 QString TFormGestion::ZoneEnErreur() const {

@@ -13,8 +13,16 @@ void TServiceMessagesDialogue::Erreur(const QString& chTexte) {
 }
 
 bool TServiceMessagesDialogue::Confirmation(const QString& chTexte) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirmation"), LignesAffichees(chTexte),
-                  QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+  return OuiNon(QMessageBox::Question, QStringLiteral("Confirmation"), chTexte);
+}
+
+bool TServiceMessagesDialogue::ErreurOuiNon(const QString& chTexte) {
+  return OuiNon(QMessageBox::Critical, QStringLiteral("Erreur"), chTexte);
+}
+
+bool TServiceMessagesDialogue::OuiNon(QMessageBox::Icon icone, const QString& chTitre, const QString& chTexte) {
+  QMessageBox box(icone, chTitre, LignesAffichees(chTexte), QMessageBox::Yes | QMessageBox::No,
+                  QApplication::activeWindow());
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Oui"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Non"));
   box.setDefaultButton(QMessageBox::No);
