@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "app/boucleevenements.h"
 #include "app/demarrage.h"
 #include "app/exportplanning.h"
 #include "app/traductionsqt.h"
@@ -12,7 +13,7 @@
 
 int main(int argc, char* argv[]) {
   PreparerPlateformeExport(argc, argv);
-  QApplication app(argc, argv);
+  TApplicationVestrelle app(argc, argv);
   InstalleTraductionsQt(app);
   if (ExportDemande(QApplication::arguments())) {
     QTextStream erreurs(stderr);

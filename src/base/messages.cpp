@@ -12,6 +12,10 @@ class TServiceConsole : public IServiceMessages {
     Ecrire("Question (réponse : Non)", chTexte);
     return false;
   }
+  bool ErreurOuiNon(const QString& chTexte) override {
+    Ecrire("Erreur (réponse : Non)", chTexte);
+    return false;
+  }
   void Bip() override {}
 
  private:
@@ -36,6 +40,7 @@ IServiceMessages& ServiceMessages() { return *gService; }
 void MsgAttention(const QString& chTexte) { gService->Attention(chTexte); }
 void MsgErreur(const QString& chTexte) { gService->Erreur(chTexte); }
 bool MsgConfirmation(const QString& chTexte) { return gService->Confirmation(chTexte); }
+bool MsgErreurOuiNon(const QString& chTexte) { return gService->ErreurOuiNon(chTexte); }
 void Bip() { gService->Bip(); }
 
 void MessageBip(const QString& chTexte) {

@@ -11,6 +11,8 @@ class IServiceMessages {
   virtual void Attention(const QString& chTexte) = 0;   // warning box
   virtual void Erreur(const QString& chTexte) = 0;      // error box
   virtual bool Confirmation(const QString& chTexte) = 0;  // Yes / No question; True = Yes
+  // An error box that asks whether to try again, with Yes and No; True = Yes.
+  virtual bool ErreurOuiNon(const QString& chTexte) = 0;
   virtual void Bip() = 0;
 };
 
@@ -21,6 +23,7 @@ IServiceMessages& ServiceMessages();
 void MsgAttention(const QString& chTexte);
 void MsgErreur(const QString& chTexte);
 bool MsgConfirmation(const QString& chTexte);
+bool MsgErreurOuiNon(const QString& chTexte);
 void Bip();
 // Beeps, then shows the text in a warning box.
 void MessageBip(const QString& chTexte);

@@ -31,8 +31,12 @@ void TReponseurScripte::Erreur(const QString& chTexte) {
   FMessages.append({TGenre::Erreur, chTexte});
 }
 
-bool TReponseurScripte::Confirmation(const QString& chTexte) {
-  FMessages.append({TGenre::Confirmation, chTexte});
+bool TReponseurScripte::Confirmation(const QString& chTexte) { return Question(TGenre::Confirmation, chTexte); }
+
+bool TReponseurScripte::ErreurOuiNon(const QString& chTexte) { return Question(TGenre::ErreurOuiNon, chTexte); }
+
+bool TReponseurScripte::Question(TGenre genre, const QString& chTexte) {
+  FMessages.append({genre, chTexte});
   if (FReponses.isEmpty()) {
     ++FQuestionsImprevues;
     return false;

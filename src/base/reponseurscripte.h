@@ -2,6 +2,7 @@
 // Message service for tests: records every text shown and every beep, and answers
 // questions from a queue of Yes/No answers. It installs itself while it lives. A question
 // with an empty queue is answered No and counted, so that a test can tell it was unexpected.
+// Each message is recorded with its kind, which stands for the box's icon and buttons.
 
 #include <QList>
 #include <QString>
@@ -10,7 +11,12 @@
 
 class TReponseurScripte : public IServiceMessages {
  public:
-  enum class TGenre { Attention, Erreur, Confirmation };
+  enum class TGenre {
+    Attention,     // warning icon, OK
+    Erreur,        // error icon, OK
+    Confirmation,  // question icon, Yes and No
+    ErreurOuiNon   // error icon, Yes and No
+  };
   struct TMessage {
     TGenre Genre;
     QString Texte;
@@ -37,9 +43,12 @@ class TReponseurScripte : public IServiceMessages {
   void Attention(const QString& chTexte) override;
   void Erreur(const QString& chTexte) override;
   bool Confirmation(const QString& chTexte) override;
+  bool ErreurOuiNon(const QString& chTexte) override;
   void Bip() override { ++FNbBips; }
 
  private:
+  bool Question(TGenre genre, const QString& chTexte);
+
   IServiceMessages* FPrecedent;
   QList<TMessage> FMessages;
   QList<bool> FReponses;

@@ -1,5 +1,8 @@
 #include "fb/modelejeu.h"
 
+#include "base/erreur.h"
+#include "base/messages.h"
+#include "fb/abandon.h"
 #include "fb/sourcedonnees.h"
 
 TModeleJeu::TModeleJeu(QObject* parent) : QAbstractTableModel(parent) {}
@@ -117,10 +120,19 @@ Qt::ItemFlags TModeleJeu::flags(const QModelIndex& index) const {
 bool TModeleJeu::setData(const QModelIndex& index, const QVariant& value, int role) {
   TChamp* f = ChampColonne(index.column());
   if (!f || role != Qt::EditRole || !FSource) return false;
-  if (FJeu->RecNo() != index.row() + 1) FJeu->SetRecNo(index.row() + 1);
-  if (!FSource->Edit()) return false;
-  if (value.typeId() == QMetaType::QString) f->SetAsString(value.toString());
-  else f->SetValue(value);
+  // Called when a view hands over what the user typed in a cell: a refusal or an error
+  // ends here, the cell keeps the field's value.
+  try {
+    if (FJeu->RecNo() != index.row() + 1) FJeu->SetRecNo(index.row() + 1);
+    if (!FSource->Edit()) return false;
+    if (value.typeId() == QMetaType::QString) f->SetAsString(value.toString());
+    else f->SetValue(value);
+  } catch (const EAbandon&) {
+    return false;
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+    return false;
+  }
   return true;
 }
 

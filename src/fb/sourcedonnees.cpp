@@ -1,5 +1,7 @@
 #include "fb/sourcedonnees.h"
 
+#include "fb/abandon.h"
+
 TSourceDonnees::~TSourceDonnees() {
   if (FJeu) FJeu->RetirerSource(this);
 }
@@ -26,7 +28,11 @@ bool TSourceDonnees::Edit() {
   if (!FJeu || !FJeu->Active()) return false;
   if (FJeu->EnEdition()) return true;
   if (!FAutoEdit) return false;
-  FJeu->Edit();
+  try {
+    FJeu->Edit();
+  } catch (const EAbandon&) {
+    return false;
+  }
   return FJeu->EnEdition();
 }
 

@@ -22,7 +22,9 @@ class TSourceDonnees : public QObject {
   void SetAutoEdit(bool b) { FAutoEdit = b; }
   TEtatJeu State() const { return FJeu ? FJeu->State() : TEtatJeu::dsInactive; }
   // Starts an edit when AutoEdit allows it and the dataset is browsing; true when the
-  // dataset is then in edit or insert state.
+  // dataset is then in edit or insert state. A refusal by the dataset's notifications (the
+  // record bar's: no right, locked mode) answers false: whoever refused has told the user,
+  // and the control's gesture simply does nothing. Other errors pass on.
   bool Edit();
 
   // Called by the dataset.

@@ -123,14 +123,7 @@ TDBGestion2::TDBGestion2(QWidget* xParent) : QWidget(xParent) {
     b->resize(TailleBouton, TailleBouton);
     b->setEnabled(false);
     FBoutons[i] = b;
-    connect(b, &QToolButton::clicked, this, [this, i] {
-      try {
-        ClickBouton(i);
-      } catch (const EAbandon&) {
-      } catch (const EErreur& e) {
-        MsgErreur(e.Message());
-      }
-    });
+    connect(b, &QToolButton::clicked, this, [this, i] { AppuieBouton(i); });
   }
   Disposer();
   qApp->installEventFilter(this);
@@ -468,6 +461,15 @@ void TDBGestion2::ClickBouton(int iIndex) {
     throw;
   }
   FDerniereAction = daAucune;
+}
+
+void TDBGestion2::AppuieBouton(int iIndex) {
+  try {
+    ClickBouton(iIndex);
+  } catch (const EAbandon&) {
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
 }
 
 void TDBGestion2::Premier() {
@@ -854,7 +856,11 @@ bool TDBGestion2::BoiteErreur(const EErreur& e, TErreur xErreur) {
     SurMessageErreur(e, xErreur, bReessayer);
     return bReessayer;
   }
-  return MsgConfirmation(TexteErreur(e, xErreur));
+  return DemandeReprise(e, xErreur);
+}
+
+bool TDBGestion2::DemandeReprise(const EErreur& e, TErreur xErreur) {
+  return MsgErreurOuiNon(TexteErreur(e, xErreur));
 }
 
 void TDBGestion2::SurErreurEnregistrement(TJeuDonnees& jeu, const EErreur& e, TActionErreur& action) {
@@ -1129,11 +1135,6 @@ bool TDBGestion2::eventFilter(QObject* o, QEvent* e) {
   const bool bEntree = iTouche == Qt::Key_Return || iTouche == Qt::Key_Enter;
   if (bEntree && (qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w))) return false;
   if (!bEntree && iTouche != Qt::Key_Escape) return false;
-  try {
-    ClickBouton(bEntree ? ibValider : ibAnnuler);
-  } catch (const EAbandon&) {
-  } catch (const EErreur& err) {
-    MsgErreur(err.Message());
-  }
+  AppuieBouton(bEntree ? ibValider : ibAnnuler);
   return true;
 }

@@ -146,6 +146,9 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   void MajEtat();
   // Presses button iIndex + 1; errors beep and propagate.
   void ClickBouton(int iIndex);
+  // Presses it as the user's click does, from a handler of a control or a key: a refusal
+  // ends the press quietly, an error is shown; nothing goes further.
+  void AppuieBouton(int iIndex);
   bool Recherche(const QString& chChamp, const QVariant& valeur, int iCode, TOptionsLocate options = {});
   void AppliqueMAJ(TTypeAppliquer xType);
 
@@ -171,6 +174,8 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
 
   // Texts of the error box, for a failed operation of the given kind.
   static QString TexteErreur(const EErreur& e, TErreur xErreur);
+  // The error box itself (error icon, Oui and Non); true when the user wants to try again.
+  static bool DemandeReprise(const EErreur& e, TErreur xErreur);
 
   // Virtual operations, in their declaration order.
   virtual TTypeEtat EtatEffectif(TTypeEtat etat) const;

@@ -31,7 +31,7 @@ void TDBEditCouleur::Peindre() {
 void ChoisitCouleurBoite(TDBEditCouleur* xBoite, TDBGestion2* xBarre) {
   TColor c = 0;
   if (!ChoisitCouleur(xBoite->Couleur(), c)) return;
-  if (xBarre->Etat() == teDeplacement) xBarre->ClickBouton(ibModifier);
+  if (xBarre->Etat() == teDeplacement) xBarre->AppuieBouton(ibModifier);
   TChamp* f = xBoite->Field();
   if (!f || !f->DataSet()->EnEdition()) return;
   f->SetAsInteger(c);

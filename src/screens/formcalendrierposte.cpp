@@ -105,11 +105,9 @@ bool TFormCalendrierPoste::eventFilter(QObject* xObjet, QEvent* e) {
 void TFormCalendrierPoste::ModifieEnConsultation() {
   if (DBGestion->Etat() != teDeplacement || !DBGestion->ModifPossible() || !Jeu->Active() || Jeu->IsEmpty())
     return;
-  try {
-    DBGestion->ClickBouton(ibModifier);
-  } catch (const EErreur&) {
-    // The bar has beeped; the control keeps what the user did, as a control at rest would.
-  }
+  // A refusal or an error ends the press; the control keeps what the user did, as a control
+  // at rest would.
+  DBGestion->AppuieBouton(ibModifier);
 }
 
 bool TFormCalendrierPoste::AuMoinsLignes(int iNb) {

@@ -353,7 +353,7 @@ bool TFormGestion::MessageErreurBarre(const EErreur& e, TErreur xErreur) {
     MsgAttention(zone.isEmpty() ? e.Message() : zone + QStringLiteral(" : ") + e.Message());
     return false;
   }
-  return MsgConfirmation(TDBGestion2::TexteErreur(e, xErreur));
+  return TDBGestion2::DemandeReprise(e, xErreur);
 }
 
 QString TFormGestion::ZoneEnErreur() const {
@@ -400,7 +400,16 @@ void TFormGestion::ActiveCadre() { Cadre->Active(!DBGestion->EnModification()); 
 bool TFormGestion::Positionne(int iCle) {
   // Opened on one record before its first activation has opened the list.
   if (!Jeu->Active()) EtapeProtegee(QStringLiteral("Activate"), [this] { Activation(); });
-  const bool bTrouve = DBGestion->Recherche(FChampCle, iCle, 0);
+  if (DBGestion->EnModification()) {
+    // Moving would post the row being typed without its checks: it stays, and the user
+    // validates or cancels it first.
+    ChoisitPage(pgModification);
+    const bool bMemeLigne = Jeu->FieldByName(FChampCle).AsInteger() == iCle;
+    if (!bMemeLigne) Bip();
+    return bMemeLigne;
+  }
+  bool bTrouve = false;
+  EtapeProtegee(QStringLiteral("Positionne"), [&] { bTrouve = DBGestion->Recherche(FChampCle, iCle, 0); });
   ChoisitPage(pgModification);
   SurChangeLigne();
   return bTrouve;

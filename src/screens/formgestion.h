@@ -115,7 +115,9 @@ class TFormGestion : public TFormBase {
   // The screen reacts to one database event (the base form's OnIBEventAlert calls it).
   void SurIBEventAlert(QObject* Sender, const QString& chEvenement);
 
-  // Moves to the row whose key is iCle, on the edit page (opening on one record).
+  // Moves to the row whose key is iCle, on the edit page (opening on one record); true when
+  // the screen shows it. A row being edited is never left this way: the screen stays on it
+  // (with a beep when another row was asked for).
   bool Positionne(int iCle);
 
   // Selects a page (tests and the opening helpers).

@@ -208,6 +208,7 @@ bool TFormReferentiel::CleDejaPrise() {
 
 bool TFormReferentiel::MontreFiche(int iCle) {
   if (Positionne(iCle)) return true;
-  ChoisitPage(pgListe);
+  // A row being typed keeps its page.
+  if (!DBGestion->EnModification()) ChoisitPage(pgListe);
   return false;
 }

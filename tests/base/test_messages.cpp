@@ -18,6 +18,17 @@ TEST(ServiceMessages, ReponseurEnregistreEtRepondDansLOrdre) {
   EXPECT_EQ(r.NbQuestionsImprevues(), 1);
 }
 
+// An error box with a retry is told apart from a question, and answered from the same queue.
+TEST(ServiceMessages, ErreurAvecRepriseEnregistreeAvecSonGenre) {
+  TReponseurScripte r;
+  r.RepondreOui();
+  EXPECT_TRUE(MsgErreurOuiNon("reprendre ?"));
+  EXPECT_FALSE(MsgErreurOuiNon("encore ?"));
+  EXPECT_EQ(r.Textes(TReponseurScripte::TGenre::ErreurOuiNon), (QStringList{"reprendre ?", "encore ?"}));
+  EXPECT_TRUE(r.Textes(TReponseurScripte::TGenre::Confirmation).isEmpty());
+  EXPECT_EQ(r.NbQuestionsImprevues(), 1);
+}
+
 TEST(ServiceMessages, ReponseurSeRetireEnFinDeVie) {
   IServiceMessages* avant = &ServiceMessages();
   {

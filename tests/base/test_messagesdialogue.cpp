@@ -27,6 +27,7 @@ struct TBoiteLue {
   QStringList Boutons;
   QString Defaut;  // the button Enter presses
   Qt::TextFormat Format = Qt::AutoText;
+  QMessageBox::Icon Icone = QMessageBox::NoIcon;
 };
 
 // Reads the next message box as soon as it shows, then clicks its button captioned chBouton.
@@ -41,6 +42,7 @@ void LitEtRepond(TBoiteLue& lue, const QString& chBouton) {
       lue.Texte = boite->text();
       lue.bAuPremierPlan = boite->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       lue.Format = boite->textFormat();
+      lue.Icone = boite->icon();
       if (QAbstractButton* d = boite->defaultButton()) lue.Defaut = d->text();
       for (QAbstractButton* b : boite->buttons()) {
         lue.Boutons << b->text();
@@ -67,6 +69,7 @@ TEST(MessagesDialogue, ConfirmationEnFrancaisNonParDefaut) {
   TBoiteLue lue;
   LitEtRepond(lue, QStringLiteral("&Oui"));
   EXPECT_TRUE(service.Confirmation(QStringLiteral("Etes-vous sûr ?")));
+  EXPECT_EQ(lue.Icone, QMessageBox::Question);
   EXPECT_EQ(lue.Boutons.size(), 2);
   EXPECT_TRUE(lue.Boutons.contains(QStringLiteral("&Non")));
   EXPECT_EQ(lue.Defaut, QStringLiteral("&Non"));
@@ -122,6 +125,23 @@ TEST(MessagesDialogue, LeTexteDesUtilisateursNEstJamaisLuCommeDuBalisage) {
   LitEtRepond(lue, QStringLiteral("&Non"));
   EXPECT_FALSE(service.Confirmation(texte));
   EXPECT_EQ(lue.Format, Qt::PlainText);
+}
+
+// A failure the user may try again: the error icon, with the same Oui and Non.
+TEST(MessagesDialogue, ErreurAvecRepriseIconeErreurEtOuiNon) {
+  Appli();
+  TServiceMessagesDialogue service;
+  TBoiteLue lue;
+  LitEtRepond(lue, QStringLiteral("&Oui"));
+  EXPECT_TRUE(service.ErreurOuiNon(QStringLiteral("La suppression a échoué.\n\rVoulez-vous rééssayer ?")));
+  EXPECT_EQ(lue.Icone, QMessageBox::Critical);
+  EXPECT_EQ(lue.Texte, QStringLiteral("La suppression a échoué.\nVoulez-vous rééssayer ?"));
+  EXPECT_EQ(lue.Boutons.size(), 2);
+  EXPECT_TRUE(lue.Boutons.contains(QStringLiteral("&Non")));
+  EXPECT_EQ(lue.Defaut, QStringLiteral("&Non"));
+  TBoiteLue non;
+  LitEtRepond(non, QStringLiteral("&Non"));
+  EXPECT_FALSE(service.ErreurOuiNon(QStringLiteral("La suppression a échoué.")));
 }
 
 }  // namespace

@@ -329,7 +329,9 @@ TEST_F(Gestion, CleEnDoubleRefuseeAvecSonMessageEtLesValeursGardees) {
   b.ClickBouton(ibValider);
   const QString attendu = Boite("L'enregistrement à échoué.",
                                 "Tentative d'insertion d'un enregistrement en double (clé primaire)");
-  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation), (QStringList{attendu, attendu}));
+  // The error icon with Oui and Non, not a question's.
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon), (QStringList{attendu, attendu}));
+  EXPECT_EQ(FReponses.Textes(), (QStringList{attendu, attendu}));
   EXPECT_EQ(b.DerniereErreur(), tePost);
   EXPECT_EQ(b.Etat(), teAjout);
   EXPECT_EQ(FJeu.FieldByName("NOM").AsString(), "Doublon");
@@ -388,8 +390,9 @@ TEST_F(Gestion, ErreursDEnregistrementAfficheesAvecReessai) {
     FReponses.RepondreOui();
     FReponses.RepondreNon();
     b.ClickBouton(ibValider);
-    const QStringList boites = FReponses.Textes(TReponseurScripte::TGenre::Confirmation);
+    const QStringList boites = FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon);
     ASSERT_EQ(boites.size(), 2) << FReponses.Textes().join("|").toStdString();
+    EXPECT_EQ(FReponses.Textes().size(), 2);
     EXPECT_EQ(boites[0], boites[1]);
     EXPECT_TRUE(boites[0].startsWith(c.bServeur ? "L'enregistrement à échoué.\r\nErreur renvoyée par la base de donnée :\n\r"
                                                 : "L'enregistrement à échoué.Erreur renvoyée par la base de donnée :\n\r"))
@@ -436,7 +439,7 @@ TEST_F(Gestion, OuiApresUnEchecDuBoutonValiderEnregistreDeNouveau) {
   FJeu.FieldByName("NOM").SetAsString("Enfin");
   FReponses.RepondreOui();
   b.ClickBouton(ibValider);
-  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation),
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon),
             QStringList{Boite("L'enregistrement à échoué.", "connexion interrompue")});
   EXPECT_EQ(nAppels, 2);
   EXPECT_EQ(b.Etat(), teDeplacement);
@@ -451,9 +454,9 @@ namespace {
 class ReponseurAvecAction : public TReponseurScripte {
  public:
   std::function<void()> avantReponse;
-  bool Confirmation(const QString& chTexte) override {
+  bool ErreurOuiNon(const QString& chTexte) override {
     if (avantReponse) avantReponse();
-    return TReponseurScripte::Confirmation(chTexte);
+    return TReponseurScripte::ErreurOuiNon(chTexte);
   }
 };
 
@@ -488,7 +491,7 @@ TEST_F(Gestion, UnAjoutDontLaValidationEchoueEstInsereDeNouveauALaReprise) {
     FJeu.FieldByName("ID").SetAsInteger(c.iCle);
     FJeu.FieldByName("NOM").SetAsString("Nouveau");
     b.ClickBouton(ibValider);
-    const QStringList boites = reponses.Textes(TReponseurScripte::TGenre::Confirmation);
+    const QStringList boites = reponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon);
     ASSERT_EQ(boites.size(), 1) << reponses.Textes().join("|").toStdString();
     EXPECT_TRUE(boites[0].startsWith("L'enregistrement à échoué.\r\n")) << boites[0].toStdString();
     EXPECT_TRUE(boites[0].contains("Cle reservee par un autre poste")) << boites[0].toStdString();

@@ -148,8 +148,8 @@ TEST_F(EcranExemple, AjoutEnDoubleMontreLeMessageEtGardeLaSaisie) {
   Taper(FForme->EditNom, "Doublon");
   FReponses.RepondreNon();
   QTest::keyClick(FForme->EditNom, Qt::Key_Return);
-  ASSERT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation).size(), 1);
-  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation).first(),
+  ASSERT_EQ(FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon).size(), 1);
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon).first(),
             "L'enregistrement à échoué.\r\nErreur renvoyée par la base de donnée :\n\r"
             "Tentative d'insertion d'un enregistrement en double (clé primaire)"
             "\n\r\n\rVoulez-vous rééssayer ?");

@@ -195,8 +195,10 @@ TEST_F(EtatCalendrier, EtatUtiliseNonSupprime) {
   FReponses.RepondreOui();  // the question
   FReponses.RepondreNon();  // no retry
   CliquerBarre(*f->DBGestion, ibSupprimer);
-  const QStringList questions = FReponses.Textes(TGenre::Confirmation);
+  // The question, then the error box (error icon, Oui and Non).
+  const QStringList questions = FReponses.Textes();
   ASSERT_EQ(questions.size(), 2);
+  EXPECT_EQ(FReponses.Textes(TGenre::ErreurOuiNon), QStringList{questions[1]});
   EXPECT_EQ(questions[0], "Etes-vous sûr de vouloir supprimer cet état ?");
   EXPECT_TRUE(questions[1].startsWith("La suppression a échoué.")) << questions[1].toStdString();
   EXPECT_TRUE(questions[1].contains("FK_SP_CAL_POSTE_ETAT")) << questions[1].toStdString();

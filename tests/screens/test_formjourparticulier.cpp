@@ -159,8 +159,9 @@ TEST_F(JourParticulier, CodeInconnuRefuseParLaBase) {
   FReponses.RepondreOui();
   FReponses.RepondreNon();
   Touche(f->EditJour, Qt::Key_Return);
-  const QStringList erreurs = FReponses.Textes(TGenre::Confirmation);
+  const QStringList erreurs = FReponses.Textes(TGenre::ErreurOuiNon);
   ASSERT_EQ(erreurs.size(), 2);
+  EXPECT_EQ(FReponses.Textes().size(), 2);
   for (const QString& e : erreurs) {
     EXPECT_TRUE(e.startsWith("L'enregistrement à échoué.")) << e.toStdString();
     EXPECT_TRUE(e.contains("FK_SP_JOUR_PARTICULIER_JOUR")) << e.toStdString();

@@ -130,8 +130,10 @@ TEST_F(FormLigneTest, LigneAvecOFsNonSupprimee) {
   FReponses.RepondreOui();
   FReponses.RepondreNon();
   CliquerBarre(*f->DBGestion, ibSupprimer);
-  const QStringList questions = FReponses.Textes(TGenre::Confirmation);
+  // The question, then the error box (error icon, Oui and Non).
+  const QStringList questions = FReponses.Textes();
   ASSERT_EQ(questions.size(), 2);
+  EXPECT_EQ(FReponses.Textes(TGenre::ErreurOuiNon), QStringList{questions[1]});
   EXPECT_TRUE(questions[1].startsWith("La suppression a échoué.")) << questions[1].toStdString();
   EXPECT_EQ(Valeur("select count(*) from SP_POSTE").toInt(), 1);
   EXPECT_EQ(f->Jeu->RecordCount(), 1);

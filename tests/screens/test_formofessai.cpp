@@ -4,6 +4,7 @@
 #include "ecranstest.h"
 
 #include "fb/widgets/dbedit.h"
+#include "fb/widgets/dblookupcombobox.h"
 #include "forms/editeursdb.h"
 #include "screens/formofessai.h"
 #include "screens/formofs.h"
@@ -124,4 +125,60 @@ TEST_F(FormOFEssaiTest, SuppressionEtModificationSurEtatEnBase) {
   CliquerBarre(*f.DBGestion, ibSupprimer);
   EXPECT_EQ(FReponses.Textes(), QStringList{MsgQuestion});
   EXPECT_EQ(Valeur("select count(*) from SP_ESSAI where C_ESSAI = 2").toInt(), 0);
+}
+
+// Locked mode: keys typed into the trial's boxes are refused with a beep and the message, the
+// trial unchanged, the screen still working.
+TEST_F(FormOFEssaiTest, SaisieRefuseeEnModeVerrouille) {
+  Executer("insert into SP_ESSAI (C_ESSAI, N_ESSAI, LIB_ARTICLE, DUREE_MN) values (1, 'E1', 'Piece', 60)");
+  Executer("insert into SP_ESSAI (C_ESSAI, N_ESSAI, DUREE_MN) values (2, 'E2', 60)");
+  LiensEcrans().ModeVerrouille = [] { return true; };
+  TFormOFEssai& f = Ouvrir();
+  AllerSur(f, 1);
+  for (QLineEdit* e : {static_cast<QLineEdit*>(f.EditEssai), static_cast<QLineEdit*>(f.EditArticle),
+                       static_cast<QLineEdit*>(f.EditDuree), static_cast<QLineEdit*>(f.EditObservation)}) {
+    e->setFocus();
+    QTest::keyClicks(e, "5");
+  }
+  EXPECT_EQ(FReponses.NbBips(), 4);
+  EXPECT_EQ(FReponses.Textes(), QStringList(4, QString::fromUtf8("Vous n'avez pas la permission de modifier des enregistrements.")));
+  EXPECT_EQ(f.DOFEssai->State(), TEtatJeu::dsBrowse);
+  EXPECT_EQ(f.EditEssai->text(), "E1");
+  EXPECT_EQ(f.EditArticle->text(), "Piece");
+  EXPECT_EQ(f.EditDuree->text(), "60");
+  EXPECT_EQ(Valeur("select N_ESSAI || '/' || LIB_ARTICLE || '/' || DUREE_MN || '/' || coalesce(OBSERVATION, '') "
+                   "from SP_ESSAI where C_ESSAI = 1").toString(), "E1/Piece/60/");
+  CliquerBarre(*f.DBGestion, ibSuivant);
+  EXPECT_EQ(f.EditEssai->text(), "E2");
+}
+
+// The state and the line are the planning's: disabled while browsing, editing, after a post
+// or a cancel, on every row.
+TEST_F(FormOFEssaiTest, EtatEtPosteToujoursGrises) {
+  Executer("insert into SP_ATELIER (C_ATELIER, LIB_ATELIER) values (1, 'Montage')");
+  Executer("insert into SP_POSTE (N_POSTE, LIB_POSTE, C_ATELIER) values (1, 'Durand', 1)");
+  Executer("insert into SP_ESSAI (C_ESSAI, N_ESSAI, DUREE_MN, C_ETAT_OF, N_POSTE) values (1, 'E1', 60, 1, 1)");
+  Executer("insert into SP_ESSAI (C_ESSAI, N_ESSAI, DUREE_MN) values (2, 'E2', 60)");
+  TFormOFEssai& f = Ouvrir();
+  TDBGestion2& b = *f.DBGestion;
+  auto grises = [&] { return !f.CBEtat->isEnabled() && !f.CBPoste->isEnabled(); };
+  EXPECT_TRUE(grises());
+  AllerSur(f, 1);
+  EXPECT_EQ(f.CBPoste->currentText(), "Durand");
+  EXPECT_TRUE(grises());
+  Taper(f.EditObservation, "vu");
+  ASSERT_EQ(b.Etat(), teModif);
+  EXPECT_TRUE(grises());
+  Touche(f.EditObservation, Qt::Key_Return);
+  ASSERT_EQ(b.Etat(), teDeplacement);
+  EXPECT_TRUE(grises());
+  CliquerBarre(b, ibSuivant);
+  EXPECT_TRUE(grises());
+  Taper(f.EditObservation, "annule");
+  Touche(f.EditObservation, Qt::Key_Escape);
+  EXPECT_TRUE(grises());
+  CliquerBarre(b, ibAjouter);
+  EXPECT_TRUE(grises());
+  Touche(f.EditEssai, Qt::Key_Escape);
+  EXPECT_TRUE(grises());
 }

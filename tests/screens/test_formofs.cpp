@@ -31,6 +31,7 @@ const QString MsgQuestion = QString::fromUtf8("Etes-vous sûr de vouloir supprim
 const QString MsgFermer = QString::fromUtf8(
     "Impossible de fermer la fenêtre pour l'instant. Validez ou annulez d'abord les modifications apportées.");
 const QString Article1 = QStringLiteral("A100  Boîtier");
+const QString MsgRefusModif = QString::fromUtf8("Vous n'avez pas la permission de modifier des enregistrements.");
 }  // namespace
 
 class FormOFsTest : public EcransTest {
@@ -492,4 +493,144 @@ TEST_F(FormOFsTest, DatesEntieresTapeesEtColonnesAjustees) {
   }
   EXPECT_EQ(m->index(0, f.Grille->IdColonne(2)).data().toString(), "Hugo Fontaine-Delacroix");
   f.grab().save(Chemin("ofs_liste.png"));
+}
+
+// A keystroke the bar refuses stays a refusal, in locked mode as without the right to modify:
+// a beep and the message, nothing changed in the boxes or in the database, and the screen
+// goes on working (an exception leaving a box's handler would fail the test at that key).
+TEST_F(FormOFsTest, SaisieRefuseeSansDroitDeModifier) {
+  OrdreExistant(1, "OF1");
+  OrdreExistant(2, "OF2");
+  struct Cas {
+    const char* nom;
+    std::function<void()> preparer;
+  };
+  const Cas cas[] = {
+      {"mode verrouillé", [] { LiensEcrans().ModeVerrouille = [] { return true; }; }},
+      {"sans droit de modifier",
+       [&] { Executer("insert into SP_DROIT (NOM_UTIL, NOM_RELATION, B_UPDATE) values ('', 'SP_OF', 0)"); }},
+  };
+  const QString chEnBase = "select N_OF || '/' || coalesce(N_AVIS, '') || '/' || DUREE_MN || '/' || "
+                           "coalesce(OBSERVATION, '') || '/' || coalesce(PRIORITE, '') || '/' || VALIDE || '/' || "
+                           "C_ARTICLE from SP_OF where C_OF = 1";
+  const QString chAvant = Valeur(chEnBase).toString();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    FReponses.Effacer();
+    c.preparer();
+    TFormOFs& f = Ouvrir();
+    AllerSur(f, 1);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(f.EditOF), static_cast<QLineEdit*>(f.EditAvis),
+                         static_cast<QLineEdit*>(f.EditDuree), static_cast<QLineEdit*>(f.EditObservation)}) {
+      e->setFocus();
+      QTest::keyClick(e, Qt::Key_End);
+      QTest::keyClicks(e, "7");
+      QTest::keyClick(e, Qt::Key_Backspace);
+    }
+    auto* priorite = f.findChild<QComboBox*>("CBPriorite");
+    ASSERT_TRUE(priorite);
+    const QString chPriorite = priorite->currentText();
+    priorite->setFocus();
+    QTest::keyClick(priorite, Qt::Key_Down);
+    f.CBArticle->setFocus();
+    QTest::keyClick(f.CBArticle, Qt::Key_Down);
+    QTest::keyClick(f.CBArticle, Qt::Key_Delete);
+    QTest::mouseClick(f.CBValide, Qt::LeftButton, {}, QPoint(8, f.CBValide->height() / 2));
+    QTest::keyClick(f.CBValide, Qt::Key_Space);
+
+    EXPECT_GE(FReponses.NbBips(), 9);
+    EXPECT_EQ(FReponses.Textes(), QStringList(FReponses.NbBips(), MsgRefusModif));
+    EXPECT_EQ(f.DOF->State(), TEtatJeu::dsBrowse);
+    EXPECT_EQ(f.DBGestion->Etat(), teDeplacement);
+    EXPECT_EQ(f.EditOF->text(), "OF1");
+    EXPECT_EQ(f.EditAvis->text(), "");
+    EXPECT_EQ(f.EditDuree->text(), "60");
+    EXPECT_EQ(f.EditObservation->text(), "");
+    EXPECT_EQ(priorite->currentText(), chPriorite);
+    EXPECT_EQ(f.CBArticle->currentText(), Article1);
+    EXPECT_TRUE(f.CBValide->isChecked());
+    EXPECT_EQ(Valeur(chEnBase).toString(), chAvant);
+
+    // The screen goes on: the next order, then closing.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(FormOFs && f.isVisible());
+    CliquerBarre(*f.DBGestion, ibSuivant);
+    EXPECT_EQ(f.EditOF->text(), "OF2");
+    Cliquer(f.Cadre->BtnFermer());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormOFs, nullptr);
+    LiensEcrans() = TLiensEcrans();
+    Executer("delete from SP_DROIT");
+  }
+}
+
+// The state and the line belong to the planning: their boxes stay disabled while browsing,
+// editing, after a post or a cancel and on every row; so does the article box of an order
+// under way.
+TEST_F(FormOFsTest, BoitesDuPlanningToujoursGrisees) {
+  OrdreExistant(1, "OF1", 1, ", 1, '2026-03-02 08:00', '2026-03-02 09:00', '2026-03-02 11:00', '2026-03-02 12:00'");
+  OrdreExistant(2, "OF2", 3, ", 1, '2026-03-03 08:00', '2026-03-03 09:00', '2026-03-03 11:00', '2026-03-03 12:00'");
+  TFormOFs& f = Ouvrir();
+  TDBGestion2& b = *f.DBGestion;
+  auto verifier = [&](const char* chMoment) {
+    SCOPED_TRACE(chMoment);
+    EXPECT_FALSE(f.CBEtat->isEnabled());
+    EXPECT_FALSE(f.CBPoste->isEnabled());
+    EXPECT_EQ(f.CBArticle->isEnabled(), f.DOF->FieldByName("C_ETAT_OF").AsInteger() < 2);
+  };
+  verifier("liste");
+  AllerSur(f, 1);
+  EXPECT_EQ(f.CBPoste->currentText(), "Durand");
+  verifier("consultation");
+  Taper(f.EditObservation, "vu");
+  ASSERT_EQ(b.Etat(), teModif);
+  verifier("modification");
+  Touche(f.EditObservation, Qt::Key_Return);
+  ASSERT_EQ(b.Etat(), teDeplacement);
+  verifier("après validation");
+  CliquerBarre(b, ibSuivant);
+  ASSERT_EQ(f.EditOF->text(), "OF2");
+  verifier("OF en cours");
+  Taper(f.EditObservation, "suite");
+  verifier("OF en cours modifié");
+  Touche(f.EditObservation, Qt::Key_Escape);
+  ASSERT_EQ(b.Etat(), teDeplacement);
+  verifier("après annulation");
+  CliquerBarre(b, ibPremier);
+  verifier("retour au premier");
+  CliquerBarre(b, ibAjouter);
+  verifier("ajout");
+  Touche(f.EditOF, Qt::Key_Escape);
+  CliquerBarre(b, ibRaffraichir);
+  verifier("rafraîchi");
+  // Nothing the user does on them reaches the row.
+  QTest::mouseClick(f.CBPoste, Qt::LeftButton, {}, f.CBPoste->rect().center());
+  QTest::keyClick(f.CBEtat, Qt::Key_Down);
+  EXPECT_EQ(f.DOF->State(), TEtatJeu::dsBrowse);
+  EXPECT_EQ(Valeur("select C_ETAT_OF || '/' || N_POSTE || '/' || OBSERVATION from SP_OF where C_OF = 1").toString(),
+            "1/1/vu");
+}
+
+// Opened from the planning on another order while one is being typed: the row being typed is
+// neither left nor posted unchecked; the screen stays on it, still in edit.
+TEST_F(FormOFsTest, OuvertureSurUnOFPendantUneSaisie) {
+  OrdreExistant(1, "OF1");
+  OrdreExistant(2, "OF2");
+  TFormOFs& f = Ouvrir();
+  AllerSur(f, 1);
+  Taper(f.EditOF, "");
+  Taper(f.EditObservation, "en cours");
+  ASSERT_EQ(f.DBGestion->Etat(), teModif);
+  FReponses.Effacer();
+  OuvreFormOFsSurOF(2);
+  EXPECT_EQ(FReponses.NbBips(), 1);
+  EXPECT_TRUE(FReponses.Messages().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_EQ(f.DBGestion->Etat(), teModif);
+  EXPECT_EQ(f.PageCtrl->currentIndex(), TFormGestion::pgModification);
+  EXPECT_EQ(f.DOF->FieldByName("C_OF").AsInteger(), 1);
+  EXPECT_EQ(f.EditObservation->text(), "en cours");
+  EXPECT_EQ(Valeur("select N_OF || '/' || coalesce(OBSERVATION, '') from SP_OF where C_OF = 1").toString(), "OF1/");
+  // Validated, it goes through the screen's checks.
+  Touche(f.EditObservation, Qt::Key_Return);
+  EXPECT_EQ(FReponses.Textes(), QStringList{MsgIncomplet});
 }

@@ -301,8 +301,10 @@ TEST_F(Referentiel, AtelierCodeGenereEtSuppressionRefusee) {
   FReponses.RepondreOui();   // the question
   FReponses.RepondreNon();   // no retry
   CliquerBarre(*fa->DBGestion, ibSupprimer);
-  const QStringList questions = FReponses.Textes(TGenre::Confirmation);
+  // The question, then the error box (error icon, Oui and Non).
+  const QStringList questions = FReponses.Textes();
   ASSERT_EQ(questions.size(), 2);
+  EXPECT_EQ(FReponses.Textes(TGenre::ErreurOuiNon), QStringList{questions[1]});
   EXPECT_TRUE(questions[1].startsWith("La suppression a échoué.")) << questions[1].toStdString();
   EXPECT_TRUE(questions[1].contains("FK_SP_POSTE_ATELIER")) << questions[1].toStdString();
   EXPECT_EQ(Valeur("select count(*) from SP_ATELIER where C_ATELIER = 11").toInt(), 1);

@@ -43,8 +43,16 @@ void TServiceMessagesDialogue::Erreur(const QString& chTexte) {
 }
 
 bool TServiceMessagesDialogue::Confirmation(const QString& chTexte) {
-  return AfficheBoite(QMessageBox::Question, QStringLiteral("Confirmation"), chTexte,
-                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  return OuiNon(QMessageBox::Question, QStringLiteral("Confirmation"), chTexte);
+}
+
+bool TServiceMessagesDialogue::ErreurOuiNon(const QString& chTexte) {
+  return OuiNon(QMessageBox::Critical, QStringLiteral("Erreur"), chTexte);
+}
+
+bool TServiceMessagesDialogue::OuiNon(QMessageBox::Icon icone, const QString& chTitre, const QString& chTexte) {
+  return AfficheBoite(icone, chTitre, chTexte, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
 }
 
 void TServiceMessagesDialogue::Bip() { QApplication::beep(); }

@@ -66,7 +66,6 @@ void TDBLookupComboBox::Afficher() {
       if (FCles[k] == v || FCles[k].toString() == v.toString()) i = k;
   }
   setCurrentIndex(i);
-  setEnabled(f != nullptr);
 }
 
 void TDBLookupComboBox::Choisi(int i) {

@@ -3,6 +3,9 @@
 // key (KeyField of the list), the box shows the matching ListField text. Choosing an item
 // starts the edit and writes the key at once; a choice that cannot start an edit is undone.
 // The choices are read again whenever the list dataset is reopened.
+// Whether the box may be used at all is the screen's to say (setEnabled): the box never
+// changes it, so that a box the screen disabled stays disabled whatever the row shows;
+// without a field to write, or when no edit can start, a choice is simply undone.
 
 #include <QComboBox>
 #include <QPointer>

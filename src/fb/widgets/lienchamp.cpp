@@ -36,7 +36,13 @@ bool TLienChamp::CanModify() const {
 
 bool TLienChamp::Edit() {
   if (!CanModify()) return false;
-  return FSource->Edit();
+  try {
+    return FSource->Edit();
+  } catch (const EErreur& err) {
+    // Called from the control's key, mouse and choice handlers: nothing may leave them.
+    MsgErreur(err.Message());
+    return false;
+  }
 }
 
 void TLienChamp::UpdateRecord() {

@@ -29,7 +29,9 @@ class TLienChamp : public QObject {
   bool CanModify() const;
   bool Editing() const { return FSource && FSource->State() != TEtatJeu::dsInactive && FSource->DataSet()->EnEdition(); }
   // Before a change by the user: starts an edit when the data source allows it. False
-  // when the change must be refused (closed dataset, read-only field, no auto-edit).
+  // when the change must be refused (closed dataset, read-only field, no auto-edit, a
+  // refusal of the record bar, an error, which is shown): the control then leaves its
+  // value as it was.
   bool Edit();
   // The control now holds a value the field does not have yet.
   void Modified() { FModifie = true; }

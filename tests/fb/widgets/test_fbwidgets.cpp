@@ -6,6 +6,7 @@
 
 #include "../basetest.h"
 #include "base/reponseurscripte.h"
+#include "fb/abandon.h"
 #include "fb/jeumodifiable.h"
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
@@ -266,6 +267,111 @@ TEST_F(ControlesDonnees, LookupShowsTheListTextAndWritesTheKey) {
   EXPECT_EQ(Base("C_VILLE", 2), QString("2"));
   villes.Close();
   EXPECT_EQ(l->count(), 0);
+}
+
+// The dataset refuses the edit (as the record bar does without the modify right or in locked
+// mode): each control's gesture ends there, nothing changed, and nothing leaves its handler
+// for the event loop (an exception would fail the test here).
+TEST_F(ControlesDonnees, ARefusedEditEndsTheGestureInEveryControl) {
+  auto* e = Placer<TDBEdit>();
+  e->SetDataSource(&source);
+  e->SetDataField("NOM");
+  auto* m = new TDBMemo(&fenetre);
+  m->SetDataSource(&source);
+  m->SetDataField("NOTE");
+  auto* c = new TDBCheckBox(&fenetre);
+  c->SetDataSource(&source);
+  c->SetDataField("ACTIF");
+  auto* l = new TDBLookupComboBox(&fenetre);
+  l->SetDataSource(&source);
+  l->SetDataField("C_VILLE");
+  l->SetListSource(&sourceVilles);
+  l->SetKeyField("C_VILLE");
+  l->SetListField("NOM");
+  m->setGeometry(10, 80, 200, 40);
+  c->setGeometry(10, 130, 200, 20);
+  l->setGeometry(10, 160, 200, 25);
+  for (QWidget* w : {static_cast<QWidget*>(m), static_cast<QWidget*>(c), static_cast<QWidget*>(l)}) w->show();
+  villes.Open();
+  jeu.Open();
+  int nRefus = 0;
+  jeu.BeforeEdit = [&](TJeuDonnees&) {
+    ++nRefus;
+    throw EAbandon();
+  };
+  struct Cas {
+    const char* nom;
+    QWidget* controle;
+    std::function<void()> geste;
+    std::function<QString()> affiche;
+  };
+  const Cas cas[] = {
+      {"edit", e, [&] { QTest::keyClicks(e, "xy"); QTest::keyClick(e, Qt::Key_Backspace); }, [&] { return e->text(); }},
+      {"memo", m, [&] { QTest::keyClicks(m, "xy"); QTest::keyClick(m, Qt::Key_Return); }, [&] { return m->toPlainText(); }},
+      {"check box", c, [&] { QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2)); QTest::keyClick(c, Qt::Key_Space); },
+       [&] { return QString::number(c->isChecked()); }},
+      {"lookup", l, [&] { QTest::keyClick(l, Qt::Key_Up); QTest::keyClick(l, Qt::Key_Down); }, [&] { return l->currentText(); }},
+  };
+  for (const Cas& k : cas) {
+    SCOPED_TRACE(k.nom);
+    k.controle->setFocus();
+    ASSERT_TRUE(Attendre([&] { return k.controle->hasFocus(); }));
+    const QString avant = k.affiche();
+    nRefus = 0;
+    k.geste();
+    EXPECT_GT(nRefus, 0);
+    EXPECT_EQ(jeu.State(), TEtatJeu::dsBrowse);
+    EXPECT_EQ(k.affiche(), avant);
+    voisin->setFocus();
+    ASSERT_TRUE(Attendre([&] { return voisin->hasFocus(); }));
+    EXPECT_EQ(k.affiche(), avant);
+  }
+  EXPECT_EQ(jeu.FieldByName("NOM").AsString(), QString("Alain"));
+  EXPECT_EQ(jeu.FieldByName("NOTE").AsString(), QString("ligne 1"));
+  EXPECT_EQ(jeu.FieldByName("ACTIF").AsInteger(), 1);
+  EXPECT_EQ(jeu.FieldByName("C_VILLE").AsInteger(), 2);
+  EXPECT_TRUE(messages.Messages().isEmpty());
+  // The refusal lifted, the same keys go through.
+  jeu.BeforeEdit = nullptr;
+  e->setFocus();
+  QTest::keyClick(e, Qt::Key_End);
+  QTest::keyClicks(e, "z");
+  EXPECT_EQ(jeu.State(), TEtatJeu::dsEdit);
+  EXPECT_EQ(e->text(), QString("Alainz"));
+}
+
+// A box the screen disabled stays disabled whatever the dataset does: rows shown, edits
+// started and ended, the dataset closed and opened again.
+TEST_F(ControlesDonnees, ALookupTheScreenDisabledStaysDisabled) {
+  auto* l = Placer<TDBLookupComboBox>();
+  l->SetDataSource(&source);
+  l->SetDataField("C_VILLE");
+  l->SetListSource(&sourceVilles);
+  l->SetKeyField("C_VILLE");
+  l->SetListField("NOM");
+  l->setEnabled(false);
+  villes.Open();
+  jeu.Open();
+  EXPECT_FALSE(l->isEnabled());
+  EXPECT_EQ(l->currentText(), QString("Nancy"));
+  jeu.Next();
+  EXPECT_FALSE(l->isEnabled());
+  jeu.Edit();
+  jeu.FieldByName("NOM").SetAsString("B");
+  EXPECT_FALSE(l->isEnabled());
+  jeu.Post();
+  EXPECT_FALSE(l->isEnabled());
+  jeu.Close();
+  villes.Close();
+  villes.Open();
+  jeu.Open();
+  EXPECT_FALSE(l->isEnabled());
+  EXPECT_EQ(l->currentText(), QString("Nancy"));
+  // Enabled by the screen, it is enabled, with or without a row to show.
+  l->setEnabled(true);
+  jeu.Close();
+  EXPECT_TRUE(l->isEnabled());
+  EXPECT_EQ(l->currentIndex(), -1);
 }
 
 }  // namespace
