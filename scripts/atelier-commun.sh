@@ -151,7 +151,8 @@ postes_connectes() {
 }
 
 # Gives the workstations' user every right the program uses on every relation, view,
-# procedure and generator of the database (a database moved in or restored may have none).
+# procedure, generator and exception of the database (a procedure that raises an exception
+# the user may not use fails with "no permission" instead) (a database moved in or restored may have none).
 donner_droits() {
   sql "$1" "SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -166,6 +167,9 @@ BEGIN
   FOR SELECT TRIM(RDB\$GENERATOR_NAME) FROM RDB\$GENERATORS
        WHERE COALESCE(RDB\$SYSTEM_FLAG, 0) = 0 INTO :chNom DO
     EXECUTE STATEMENT 'GRANT USAGE ON SEQUENCE \"' || chNom || '\" TO USER $UTILISATEUR';
+  FOR SELECT TRIM(RDB\$EXCEPTION_NAME) FROM RDB\$EXCEPTIONS
+       WHERE COALESCE(RDB\$SYSTEM_FLAG, 0) = 0 INTO :chNom DO
+    EXECUTE STATEMENT 'GRANT USAGE ON EXCEPTION \"' || chNom || '\" TO USER $UTILISATEUR';
 END^
 SET TERM ; ^" > /dev/null
 }

@@ -49,7 +49,7 @@ sonde=$(mktemp "$destination/.vestrelle-sonde.XXXXXX" 2>/dev/null) ||
 rm -f "$sonde"
 
 acces_serveur
-[ -e "$BASE" ] || [ "$MODE_PRIVE" = 0 ] || echec "la base $BASE n'existe pas."
+[ -e "$BASE" ] || echec "la base $BASE n'existe pas."
 DSN=$PREFIXE$BASE
 
 sql "$DSN" "EXECUTE PROCEDURE SP_ANNONCE_SAUVEGARDE;" > /dev/null ||
