@@ -63,7 +63,7 @@ SELECT COUNT(*) FROM (
  WHERE NOT EXISTS (SELECT 1 FROM RDB\$USER_PRIVILEGES P
                     WHERE P.RDB\$RELATION_NAME = O.NOM AND P.RDB\$USER = '$UTIL');")"
 egal "une procédure qui lève une exception la lève pour lui" "1" \
-  "$(sql_poste "EXECUTE PROCEDURE SP_PLANIFIER(-5, -77, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);" |
+  "$(sql_poste "EXECUTE PROCEDURE SP_PLANIFIER(-5, 999999, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP, CURRENT_TIMESTAMP);" |
      grep -c 'Poste inconnu')"
 
 lancer serveur-atelier.sh --demo
