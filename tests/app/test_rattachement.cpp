@@ -3,10 +3,13 @@
 // the usual connection messages, and written only when it succeeded.
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "../data/dm5test.h"
 #include "../data/serveurtest.h"
+#include "app/demarrage.h"
 #include "app/lignecommande.h"
 #include "app/rattachementposte.h"
 #include "appli.h"
@@ -142,6 +145,45 @@ TEST_F(RattachementServeur, ReussiIlEcritLaBaseEtLUtilisateurLisiblesDeLUtilisat
   Ecrit(QStringLiteral("Base"), FBase.Alias());
   Ecrit(QStringLiteral("Utilisateur"), QStringLiteral("sysdba"));
   EXPECT_FALSE(DemandeRattachement(Ligne({})).has_value());
+}
+
+TEST_F(RattachementServeur, LeFichierDeReglagesParDefautRattacheLePosteAuPremierDemarrage) {
+  // What an administrator copies beside the executable of every workstation: no password.
+  const QString dossier = Chemin(QStringLiteral("programme"));
+  ASSERT_TRUE(QDir().mkpath(dossier));
+  EcritFichier(QStringLiteral("programme/Vestrelle-init.reg"),
+               QStringLiteral("Windows Registry Editor Version 5.00\r\n\r\n"
+                              "[HKEY_CURRENT_USER\\Software\\Vurt\\VestrelleDemo]\r\n"
+                              "\"Base\"=\"%1\"\r\n\"Utilisateur\"=\"SYSDBA\"\r\n")
+                   .arg(FBase.Alias())
+                   .toUtf8());
+  int iDemandes = 0;
+  const auto demarre = [&] {
+    QStringList journal;
+    TDemarrage demarrage({QStringLiteral("vestrelle"), QStringLiteral("/multi")});
+    demarrage.DossierProgramme = dossier;
+    demarrage.CheminBaseDefaut = Chemin(QStringLiteral("programme/Dorvanel.gdb"));
+    demarrage.DemandeMotDePasse = [&](const TDemandeRattachement& demande) -> std::optional<QString> {
+      ++iDemandes;
+      EXPECT_EQ(demande.Base, FBase.Alias());
+      EXPECT_EQ(demande.Utilisateur, QStringLiteral("SYSDBA"));
+      return MotDePasse();
+    };
+    demarrage.OnJournal = [&](const QString& ch) { journal << ch; };
+    demarrage.BoucleMessages = [] { return 0; };
+    EXPECT_EQ(demarrage.Executer(), csNormal) << FReponses.Textes().join('|').toStdString();
+    // The data module connected to the server: the windows after it were made.
+    EXPECT_TRUE(journal.contains(QStringLiteral("boucle"))) << journal.join('|').toStdString();
+  };
+  demarre();
+  EXPECT_EQ(iDemandes, 1);
+  EXPECT_EQ(Lit(Alias), FBase.Alias());
+  EXPECT_EQ(Lit(Parametres), QStringLiteral("user_name=SYSDBA|password=") + MotDePasse());
+  EXPECT_FALSE(QFileInfo::exists(Chemin(QStringLiteral("programme/Dorvanel.gdb"))));
+  // Joined: the next start-up, which imports the same file again, asks nothing.
+  demarre();
+  EXPECT_EQ(iDemandes, 1);
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join('|').toStdString();
 }
 
 }  // namespace
