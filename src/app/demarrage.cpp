@@ -39,9 +39,10 @@
 
 namespace {
 
-bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut) {
+bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut, const QString& chNomPoste) {
   auto* dm = new Tdm5();
   if (!chCheminBaseDefaut.isEmpty()) dm->SetCheminBaseDefaut(chCheminBaseDefaut);
+  if (!chNomPoste.isEmpty()) dm->SetNomPoste(chNomPoste);
   dm->OnDiffuserEvenement = &TFormBase::DiffuseEvenement;
   dm->OnFermerApplication = [] {
     if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
@@ -136,9 +137,10 @@ void Libere(F*& xFiche) {
 }  // namespace
 
 TDemarrage::TDemarrage(const QStringList& parametres)
-    : CreeModuleDonnees([this](IEcranDemarrage* xSplash) { return CreeDm5(xSplash, CheminBaseDefaut); }),
+    : CreeModuleDonnees([this](IEcranDemarrage* xSplash) { return CreeDm5(xSplash, CheminBaseDefaut, NomPoste); }),
       LibereModuleDonnees(&LibereDm5),
       BoucleMessages([] { return QApplication::exec(); }),
+      DemandeMotDePasse(&DemandeMotDePasseParDefaut),
       DossierProgramme(QCoreApplication::applicationDirPath()),
       FParametres(parametres),
       FInstance(TInstanceUnique::NomParDefaut()) {}
@@ -254,6 +256,13 @@ int TDemarrage::Executer() {
 
 int TDemarrage::DemarreEtBoucle() {
   ExecuteEtapes(EtapesAvantConnexion());
+
+  // A workstation joined to a server now writes where the data module connects.
+  if (!RattachementDemarrage(FParametres, DemandeMotDePasse, FormPatienter)) {
+    delete FormPatienter;
+    Journal(QStringLiteral("echec rattachement"));
+    return csEchecConnexion;
+  }
 
   if (FormPatienter) FormPatienter->Etape(TexteEtapeDonnees);
   Journal(TexteEtapeDonnees);

@@ -10,6 +10,7 @@
 
 #include "app/arretsursignal.h"
 #include "app/instanceunique.h"
+#include "app/rattachementposte.h"
 
 class IEcranDemarrage;
 
@@ -48,13 +49,20 @@ class TDemarrage {
   // The message loop; QApplication::exec unless replaced.
   std::function<int()> BoucleMessages;
   // Every stage as it happens: "instance", "titre", "splash", each step's text, "boucle",
-  // "fin"; and "autre instance" or "echec connexion" when the start-up stops there.
+  // "fin"; and "autre instance", "echec rattachement" or "echec connexion" when the start-up
+  // stops there.
   std::function<void(const QString&)> OnJournal;
+  // The password of a workstation being joined to a server (--base, --utilisateur);
+  // DemandeMotDePasseParDefaut unless replaced.
+  TDemandeMotDePasse DemandeMotDePasse;
   // Where the splash looks for the default-settings files (the executable's folder).
   QString DossierProgramme;
   // Where the program's data module opens (and first creates) its embedded database when no
   // "Alias" is set; empty: beside the executable.
   QString CheminBaseDefaut;
+  // This workstation's name in the planning-right protocol; empty: the computer's name.
+  // Several workstations run on one computer only with names of their own.
+  QString NomPoste;
 
   // SIGTERM, SIGINT and SIGHUP close the application without asking, as the backup
   // announcement does (the program's own start-up sets it; tests run without).

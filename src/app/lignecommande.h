@@ -11,6 +11,9 @@ inline const QString Debug = QStringLiteral("/debug");           // trace, splas
 inline const QString ExporterPlanning = QStringLiteral("--exporter-planning");
 inline const QString Du = QStringLiteral("--du");
 inline const QString Au = QStringLiteral("--au");
+// The workstation joined to the shop's server: "--base hôte:chemin --utilisateur U".
+inline const QString Base = QStringLiteral("--base");
+inline const QString Utilisateur = QStringLiteral("--utilisateur");
 }  // namespace Switch
 
 // True when one of the parameters (the program name excluded) is chSwitch as a whole word,

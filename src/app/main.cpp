@@ -1,6 +1,7 @@
 // The program's entry point: "/multi" and "/redemarrer" skip the single-instance check,
 // "/debug" writes the trace "debug.txt" and keeps the splash from staying on top;
-// "--exporter-planning" writes the plan to a file and ends, with no window.
+// "--exporter-planning" writes the plan to a file and ends, with no window;
+// "--base hôte:chemin --utilisateur U" joins this workstation to the shop's server first.
 #include <QApplication>
 #include <QTextStream>
 
