@@ -153,6 +153,10 @@ class TMessagesBench : public IServiceMessages {
   void Attention(const QString& s) override { std::fprintf(stderr, "%s\n", qPrintable(s)); }
   void Erreur(const QString& s) override { std::fprintf(stderr, "%s\n", qPrintable(s)); }
   bool Confirmation(const QString& s) override { return false; }
+  bool ErreurOuiNon(const QString& s) override {
+    Erreur(s);
+    return false;
+  }
   void Bip() override {}
 };
 

@@ -21,6 +21,11 @@ class TMessagesBanc : public IServiceMessages {
   void Attention(const QString& ch) override { Avertissements << ch; }
   void Erreur(const QString& ch) override { Erreurs << ch; }
   bool Confirmation(const QString&) override { return true; }
+  // A failure is counted, never retried: a retry would measure the failure again.
+  bool ErreurOuiNon(const QString& ch) override {
+    Erreurs << ch;
+    return false;
+  }
   void Bip() override {}
   QStringList Tous() const { return Avertissements + Erreurs; }
   QStringList Avertissements, Erreurs;
