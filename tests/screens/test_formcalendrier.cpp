@@ -293,9 +293,10 @@ TEST_F(FormCalendrier_, PosteSupprimeAilleursRefuseLaValidation) {
   Executer("delete from SP_POSTE where N_POSTE = 10");
   FReponses.RepondreNon();
   SaisirHoraire(f, "Lundi", "Fermé", "06:00");
-  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Erreur).size() +
-                FReponses.Textes(TReponseurScripte::TGenre::Confirmation).size(), 1)
+  // The bar's error box, with its retry declined.
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::ErreurOuiNon).size(), 1)
       << FReponses.Textes().join('|').toStdString();
+  EXPECT_EQ(FReponses.Textes().size(), 1);
   EXPECT_EQ(f->DBGestion->Etat(), teAjout);
   EXPECT_EQ(f->EditHeure->text(), "06:00");
   EXPECT_EQ(f->CbJournee->currentText(), "Lundi");
