@@ -65,7 +65,11 @@ void LibereDm5() { delete dm5; }
 // What the screen shows, made of the visible windows at their places (no window manager is
 // needed, so that the capture works under a virtual display or offscreen).
 QImage ImageEcran() {
-  const QScreen* ecran = QGuiApplication::primaryScreen();
+  QScreen* ecran = QGuiApplication::primaryScreen();
+  // On an X display the screen itself is read back, window manager frames included, so that
+  // the picture shows what a planner sees; elsewhere (offscreen) the windows are composed.
+  if (QGuiApplication::platformName() == QLatin1String("xcb"))
+    if (const QImage image = ecran->grabWindow(0).toImage(); !image.isNull()) return image;
   QImage image(ecran->geometry().size(), QImage::Format_RGB32);
   image.fill(QColor(0x3a, 0x6e, 0xa5));
   QPainter p(&image);

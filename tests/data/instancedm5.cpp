@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
   class TMessagesSortie : public IServiceMessages {
    public:
     bool Confirmation(const QString& ch) override { return Afficher(ch), false; }
+    bool ErreurOuiNon(const QString& ch) override { return Afficher(ch), false; }
     void Attention(const QString& ch) override { Afficher(ch); }
     void Erreur(const QString& ch) override { Afficher(ch); }
     void Bip() override {}
