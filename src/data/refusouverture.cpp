@@ -19,9 +19,12 @@ const char* const TexteIntact = "Le fichier n'a pas été modifié.";
 TCause Cause(const QString& chChemin, const EErreurBase& e) {
   using namespace CodesErreurBase;
   if (e.ContientCode(DejaOuverte)) return TCause::Occupee;
+  // The engine says it could not open a file that is simply not there as it says it for a
+  // file it may not read: only an existing file is a matter of rights.
+  const QFileInfo fichier(chChemin);
+  if (!fichier.exists()) return TCause::Autre;
   if (e.ContientCode(OuvertureFichier) || e.ContientCode(DroitEcriture)) return TCause::Droits;
   if (e.ContientCode(PasUneBase)) return TCause::PasUneBase;
-  const QFileInfo fichier(chChemin);
   if (fichier.isFile() && fichier.isReadable() && fichier.size() < TailleMinimaleBase) return TCause::PasUneBase;
   return TCause::Autre;
 }

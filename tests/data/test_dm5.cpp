@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QSysInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -148,7 +149,14 @@ TEST_F(Dm5, EveryBadInputGivesItsMessageAndLeavesNothingConnectedNorWritten) {
 // not taken for "a database that seems wrong"; a server's refusal keeps its message.
 TEST(Dm5Messages, AHeldOrForbiddenLocalFileIsToldSo) {
   using namespace CodesErreurBase;
-  const QString local = QStringLiteral("/srv/plan/Dorvanel.gdb");
+  // A file that is there: a missing one is no matter of rights or of another program.
+  QTemporaryDir dossier;
+  const QString local = dossier.filePath(QStringLiteral("Dorvanel.gdb"));
+  {
+    QFile f(local);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, '\0'));
+  }
   const QString serveur = QStringLiteral("atelier:/srv/plan/Dorvanel.gdb");
   const struct {
     QString base;
@@ -159,6 +167,7 @@ TEST(Dm5Messages, AHeldOrForbiddenLocalFileIsToldSo) {
       {local, {ErreurES, OuvertureFichier}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
       {local, {DroitEcriture}, "Vos droits ne permettent pas d'ouvrir la base de données " + local},
       {local, {ErreurES}, TexteBaseIncorrecte},
+      {dossier.filePath(QStringLiteral("absente.gdb")), {ErreurES, OuvertureFichier}, TexteBaseIncorrecte},
       {serveur, {ErreurES, DejaOuverte}, TexteBaseIncorrecte},
   };
   for (const auto& c : cas) {
