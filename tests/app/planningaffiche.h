@@ -1,10 +1,13 @@
 #pragma once
 // What the application tests read of the planning windows once start-up has opened them.
 #include <QApplication>
+#include <QStringList>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formattente.h"
@@ -12,6 +15,29 @@
 #include "dbplanning/formtoolbar.h"
 #include "forms/cadreboutons.h"
 #include "screens/formduree.h"
+
+// Clicks, once it shows within iDelaiMs, the button captioned chTexte of whatever window
+// holds it; a button that never shows fails the test with the visible windows' buttons.
+inline void CliqueQuandVisible(const QString& chTexte, int iDelaiMs = 5000) {
+  QTimer::singleShot(0, [chTexte, iDelaiMs] {
+    QPushButton* bouton = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+          if (b->isVisible() && b->text() == chTexte) bouton = b;
+      return bouton != nullptr;
+    }, iDelaiMs)) << chTexte.toStdString() << [] {
+      QStringList l;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) {
+          l << QString::fromLatin1(w->metaObject()->className());
+          for (QPushButton* b : w->findChildren<QPushButton*>()) l << "  " + b->text();
+        }
+      return l.join('\n').toStdString();
+    }();
+    if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
+  });
+}
 
 inline TDBPlanningZephon* Planning() { return FormPlanning->DBPlanning1; }
 

@@ -39,28 +39,6 @@ class AcceptationApp : public Dm5Test {
   // The button of the main window's tool bar bound to an action.
   static QWidget* Bouton(QAction* xAction) { return FormPrincipale->ToolBar->widgetForAction(xAction); }
 
-  // Clicks, once it shows, the button captioned chTexte of whatever window holds it.
-  static void CliqueQuandVisible(const QString& chTexte) {
-    QTimer::singleShot(0, [chTexte] {
-      QPushButton* bouton = nullptr;
-      EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text() == chTexte) bouton = b;
-        return bouton != nullptr;
-      }, 5000)) << chTexte.toStdString() << [] {
-        QStringList l;
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (w->isVisible()) {
-            l << QString::fromLatin1(w->metaObject()->className());
-            for (QPushButton* b : w->findChildren<QPushButton*>()) l << "  " + b->text();
-          }
-        return l.join('\n').toStdString();
-      }();
-      if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
-    });
-  }
-
   // Presses on the order in the waiting list and lets it go over the first line, a day
   // from now; the list holds the mouse all along, as it does for a real drag.
   void Glisse(TUnOF* xOF) {

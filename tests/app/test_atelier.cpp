@@ -111,20 +111,6 @@ class TPoste {
     return of && of->CodeLigne >= 0;
   }
 
-  // Clicks, once it shows, the button captioned chTexte of whatever window holds it.
-  static void CliqueQuandVisible(const QString& chTexte) {
-    QTimer::singleShot(0, [chTexte] {
-      QPushButton* bouton = nullptr;
-      EXPECT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          for (QPushButton* b : w->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text() == chTexte) bouton = b;
-        return bouton != nullptr;
-      }, 10000)) << chTexte.toStdString();
-      if (bouton) QTest::mouseClick(bouton, Qt::LeftButton);
-    });
-  }
-
   // Drags the first waiting order with the mouse onto the middle of the first line, then
   // validates from the toolbar ("Oui": the planning stays open); its key.
   int PlaceEtValide() {
@@ -150,7 +136,7 @@ class TPoste {
     EXPECT_EQ(of->CodeLigne, ligne->Code) << FReponses.Textes().join('|').toStdString();
     EXPECT_TRUE(FormPlanning->PlanningModifie());
 
-    CliqueQuandVisible(QStringLiteral("&Oui"));
+    CliqueQuandVisible(QStringLiteral("&Oui"), 10000);
     QTest::mouseClick(FormToolBar->BtnFermer, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return !FormPlanning->PlanningModifie(); }, 30000));
     EXPECT_TRUE(FormPlanning->isVisible());
