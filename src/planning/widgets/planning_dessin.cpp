@@ -298,6 +298,8 @@ const QFont& TPlanning::PoliceOF() {
   return FPoliceOF;
 }
 
+void TPlanning::OublierTextes() { FTextes = std::make_unique<TCacheTextes>(); }
+
 TPoliceMise& TPlanning::PoliceMise(QPainter& p) {
   return FTextes->Police(p.font(), p.device());
 }
