@@ -156,7 +156,7 @@ enum TCasFroid {
   cfApresChargement,   // the plan loaded again, texts forgotten
   cfZoomAvant,         // 16 to 32, texts known at 16
   cfZoomArriere,       // 32 to 16, texts known at 32
-  cfPeriode,           // a month later and a quarter long, texts known for the year
+  cfPeriode,           // four weeks later, texts known for the first weeks
 };
 
 const char* NomCasFroid(int iCas) {
@@ -211,7 +211,7 @@ void BM_Froid(benchmark::State& state) {
         break;
       case cfPeriode:
         p.SetPlageDebut(b.Jeu.Debut + 28);
-        p.SetPlageFin(b.Jeu.Debut + 28 + 91);
+        p.SetPlageFin(b.Jeu.Debut + 28 + 363);
         break;
       default:
         break;
