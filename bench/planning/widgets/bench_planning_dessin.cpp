@@ -156,7 +156,7 @@ enum TCasFroid {
   cfApresChargement,   // the plan loaded again, texts forgotten
   cfZoomAvant,         // 16 to 32, texts known at 16
   cfZoomArriere,       // 32 to 16, texts known at 32
-  cfPeriode,           // four weeks later, texts known for the first weeks
+  cfPeriode,           // a week later, texts known for the first weeks
 };
 
 const char* NomCasFroid(int iCas) {
@@ -210,8 +210,8 @@ void BM_Froid(benchmark::State& state) {
         p.SetZoom(16);
         break;
       case cfPeriode:
-        p.SetPlageDebut(b.Jeu.Debut + 28);
-        p.SetPlageFin(b.Jeu.Debut + 28 + 363);
+        p.SetPlageDebut(b.Jeu.Debut + 5);
+        p.SetPlageFin(b.Jeu.Debut + 5 + 363);
         break;
       default:
         break;

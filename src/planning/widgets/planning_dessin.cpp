@@ -342,49 +342,75 @@ TTuile TPoliceMise::Allouer(const QSize& taille) {
     FPage = std::make_shared<TPageTuiles>(taille.expandedTo(QSize(TPageTuiles::Cote, TPageTuiles::Cote)));
     FPage->Placer(taille, coin);
   }
+  return TTuile{FPage, QRect(coin, taille)};
+}
+
+QPainter& TPoliceMise::PeintrePage() {
   if (!FPeintrePage) FPeintrePage = std::make_unique<QPainter>(&FPage->Image);
-  return TTuile{FPage, QRect(coin, taille), 0};
+  return *FPeintrePage;
+}
+
+void TPoliceMise::Reloger(TTuile& t) {
+  TTuile copie = Allouer(t.Source.size());
+  QPainter& p = PeintrePage();
+  p.resetTransform();
+  p.setClipping(false);
+  p.drawImage(copie.Source.topLeft(), t.Page->Image, t.Source);
+  copie.Largeur = t.Largeur;
+  copie.Dessinee = t.Dessinee;
+  t = std::move(copie);
+}
+
+void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& fond,
+                            const QColor& encre, bool bHalo, int iHauteur, qreal dpr,
+                            int iColonnes) {
+  // A few columns more than asked: a bar a little wider (the next zoom step, a longer
+  // order) finds them drawn.
+  constexpr int Marge = 8;
+  const int fin = std::min(t.Largeur, (iColonnes + Marge - 1) / Marge * Marge);
+  if (t.Page != FPage) Reloger(t);
+  QPainter& p = PeintrePage();
+  // The new columns, in the page's device pixels, over the background.
+  const int gauche = t.Source.left() + qRound(t.Dessinee * dpr);
+  const QRect colonnes(QPoint(gauche, t.Source.top()),
+                       QPoint(t.Source.left() + qRound(fin * dpr) - 1, t.Source.bottom()));
+  p.resetTransform();
+  p.setClipRect(colonnes);
+  p.fillRect(colonnes, fond);
+  // Drawn as into an image of its own at the device's ratio, moved by whole device pixels;
+  // the glyphs reaching into the new columns land as a whole drawing would put them.
+  p.setTransform(QTransform(dpr, 0, 0, dpr, t.Source.left(), t.Source.top()));
+  EcrireDansBarre(p, QRect(0, 0, fin, iHauteur), s, encre, bHalo);
+  t.Dessinee = fin;
 }
 
 const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
-                                 bool bHalo, int iHauteur, qreal dpr) {
+                                 bool bHalo, int iHauteur, qreal dpr, int iColonnes) {
   const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, iHauteur, qRound(dpr * 100)};
   bool bRevenu = false;
-  if (TTuile* t = FTuiles.Trouver(cle, &bRevenu)) {
+  TTuile* t = FTuiles.Trouver(cle, &bRevenu);
+  if (t) {
     // Back from the old generation: copied into the current page, so that the old pages
     // go when their generation does rather than each held by a text still in use.
-    if (bRevenu && t->Page != FPage) {
-      TTuile copie = Allouer(t->Source.size());
-      FPeintrePage->resetTransform();
-      FPeintrePage->setClipping(false);
-      FPeintrePage->drawImage(copie.Source.topLeft(), t->Page->Image, t->Source);
-      copie.Largeur = t->Largeur;
-      *t = std::move(copie);
-    }
-    return *t;
+    if (bRevenu && t->Page != FPage) Reloger(*t);
+  } else {
+    // Room for every pixel the text and its halo can touch; drawn as far as bars ask.
+    const int largeur = std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche);
+    TTuile nouvelle = Allouer(QSize(qRound(largeur * dpr), qRound(iHauteur * dpr)));
+    nouvelle.Largeur = largeur;
+    const qint64 poids = qint64(nouvelle.Source.width()) * nouvelle.Source.height() * 4 +
+                         sizeof(TCleTuile) + 2 * s.size();
+    t = &FTuiles.Inserer(cle, std::move(nouvelle), poids);
   }
-  // Every pixel the text and its halo can touch.
-  const int largeur = std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche);
-  TTuile t = Allouer(QSize(qRound(largeur * dpr), qRound(iHauteur * dpr)));
-  t.Largeur = largeur;
-  QPainter& p = *FPeintrePage;
-  p.resetTransform();
-  p.setClipping(false);
-  p.fillRect(t.Source, fond);
-  // Drawn as into an image of its own at the device's ratio, moved by whole device pixels.
-  p.setTransform(QTransform(dpr, 0, 0, dpr, t.Source.left(), t.Source.top()));
-  const QRect r(0, 0, largeur, iHauteur);
-  p.setClipRect(r);
-  EcrireDansBarre(p, r, s, encre, bHalo);
-  const qint64 poids = qint64(t.Source.width()) * t.Source.height() * 4 + sizeof(TCleTuile) +
-                       2 * s.size();
-  return FTuiles.Inserer(cle, std::move(t), poids);
+  const int colonnes = std::min(t->Largeur, iColonnes);
+  if (colonnes > t->Dessinee) Completer(*t, s, fond, encre, bHalo, iHauteur, dpr, colonnes);
+  return *t;
 }
 
 void TPoliceMise::CopierDansBarre(QPainter& p, const QRect& r, const QString& s,
                                   const QColor& fond, const QColor& encre, bool bHalo) {
   const qreal dpr = p.device()->devicePixelRatioF();
-  const TTuile& t = Tuile(s, fond, encre, bHalo, r.height(), dpr);
+  const TTuile& t = Tuile(s, fond, encre, bHalo, r.height(), dpr, r.width());
   QRect source = t.Source;
   source.setWidth(qRound(std::min(r.width(), t.Largeur) * dpr));
   p.drawImage(QRectF(QPointF(r.topLeft()), QSizeF(source.size()) / dpr), t.Page->Image, source);

@@ -104,12 +104,15 @@ class TPageTuiles {
   int FYLibre = 0;
 };
 
-// Where a text's image stands: its page, its pixels there, and its width in the bar's
-// pixels (a wider bar shows it whole).
+// Where a text's image stands: its page, its pixels there, its width in the bar's pixels (a
+// wider bar shows it whole), and how many of its columns are drawn: most bars show a few
+// letters of their text, and drawing the glyphs they do not show would cost most of a page
+// never seen before.
 struct TTuile {
   std::shared_ptr<TPageTuiles> Page;
   QRect Source;
   int Largeur = 0;
+  int Dessinee = 0;
 };
 
 // Texts of one font at one device resolution.
@@ -144,9 +147,10 @@ class TPoliceMise {
   // the glyphs once, halo included, costs several times a copy.
   void CopierDansBarre(QPainter& p, const QRect& r, const QString& s, const QColor& fond,
                        const QColor& encre, bool bHalo);
-  // The image of a text in a half of iHauteur pixels, made on first use.
+  // The image of a text in a half of iHauteur pixels, made on first use, its first
+  // iColonnes columns (at least) drawn.
   const TTuile& Tuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
-                      int iHauteur, qreal dpr);
+                      int iHauteur, qreal dpr, int iColonnes);
   // A paint is over: the page being filled goes back to a plain image.
   void FinirPage() { FPeintrePage.reset(); }
 
@@ -179,9 +183,15 @@ class TPoliceMise {
   // The page new images go to, and the painter kept open on it (destroyed first).
   std::shared_ptr<TPageTuiles> FPage;
   std::unique_ptr<QPainter> FPeintrePage;
-  // Room for an image of this size (device pixels) in the page being filled, whose painter
-  // is then open.
+  // Room for an image of this size (device pixels) in the page being filled.
   TTuile Allouer(const QSize& taille);
+  // The painter of the page being filled, opened when needed.
+  QPainter& PeintrePage();
+  // Moves an image into the page being filled.
+  void Reloger(TTuile& t);
+  // Draws the columns of the image from those drawn up to iColonnes.
+  void Completer(TTuile& t, const QString& s, const QColor& fond, const QColor& encre,
+                 bool bHalo, int iHauteur, qreal dpr, int iColonnes);
 };
 
 class TCacheTextes {

@@ -401,22 +401,25 @@ void VerifierCopies(const std::function<TPoliceMise&(QPainter&)>& police,
 TEST(TextesMis, CopieIdentiqueADrawTextEnPlace) {
   Appli();
   TCacheTextes cache;
+  // Each bar in a paint of its own: the painter of the images' page ends between them.
   auto police = [&](QPainter& p) -> TPoliceMise& {
+    cache.NouvellePeinture();
     return cache.Police(QApplication::font(), p.device());
   };
-  VerifierCopies(police, {{"O1000001", true, 80, 1},
-                         {"O1000001", true, 9, 1},
-                         {"O1000001", true, 40, 1},
-                         {"A1034", false, 30, 1},
-                         {"Réf. W", true, 3, 1},
-                         {"AV Ta.", true, 60, 1},
-                         {"O1000001", true, 80, 2},
-                         {"A1034", false, 14, 2},
-                         {"O1000001", true, 9, 2}});
+  // Narrow bars first: an image drawn as far as one bar needs serves a wider one after it.
+  VerifierCopies(police, {{"O1000001", true, 9, 1},
+                          {"O1000001", true, 40, 1},
+                          {"O1000001", true, 80, 1},
+                          {"A1034", false, 30, 1},
+                          {"Réf. W", true, 3, 1},
+                          {"AV Ta.", true, 60, 1},
+                          {"O1000001", true, 9, 2},
+                          {"O1000001", true, 80, 2},
+                          {"A1034", false, 14, 2}});
 }
 
 // Images outlive the filling of several pages and the forgetting of their generation: a
-// text asked for again after both is still the text drawn in place.
+// text asked for again after both, narrow then wide, is still the text drawn in place.
 TEST(TextesMis, CopieIdentiqueApresPagesEtGenerations) {
   Appli();
   QImage image(10, 10, QImage::Format_RGB32);
@@ -424,8 +427,12 @@ TEST(TextesMis, CopieIdentiqueApresPagesEtGenerations) {
   TPoliceMise police(QApplication::font(), &image, 200 * 1024);
   auto meme = [&](QPainter&) -> TPoliceMise& { return police; };
   for (int i = 0; i < 3000; ++i) {
-    if (i % 25 == 0) VerifierCopies(meme, {{"O1000001", true, 80, 1}, {"A1034", false, 9, 1}});
-    police.Tuile(QStringLiteral("X%1").arg(i), Qt::red, Qt::black, true, 11 + i % 2, 1);
+    if (i % 25 == 0) {
+      const QByteArray texte = QByteArray::number(1000000 + i / 50);
+      VerifierCopies(meme, {{texte.constData(), true, i % 50 == 0 ? 9 : 80, 1},
+                            {"A1034", false, 9, 1}});
+    }
+    police.Tuile(QStringLiteral("X%1").arg(i), Qt::red, Qt::black, true, 11 + i % 2, 1, 100);
   }
 }
 
