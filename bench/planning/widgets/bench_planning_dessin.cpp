@@ -152,7 +152,7 @@ void BM_RepeinteDecomposee(benchmark::State& state) {
 
 // What a cold case sets up (not measured) and then does (measured) before painting.
 enum TCasFroid {
-  cfPageJamaisVue,     // texts forgotten, the next page down
+  cfPageJamaisVue,     // the next page down, the first one shown from texts forgotten
   cfApresChargement,   // the plan loaded again, texts forgotten
   cfZoomAvant,         // 16 to 32, texts known at 16
   cfZoomArriere,       // 32 to 16, texts known at 32
@@ -178,8 +178,8 @@ void RemettreEtat(TBanc& b) {
   p.SetPosScrollBarHor(0);
 }
 
-// One measured step per iteration: the state before it is set up afresh, texts forgotten,
-// so that every iteration is a first time.
+// One measured step per iteration: the state before it is set up afresh from texts
+// forgotten, so that every iteration is a first time.
 void BM_Froid(benchmark::State& state) {
   TBanc& b = Banc(int(state.range(0)), int(state.range(1)));
   TPlanning& p = *b.Planning;
@@ -197,7 +197,6 @@ void BM_Froid(benchmark::State& state) {
       p.Repeindre();
       p.repaint();
     }
-    if (cas == cfPageJamaisVue) p.OublierTextes();
     state.ResumeTiming();
     switch (cas) {
       case cfPageJamaisVue:

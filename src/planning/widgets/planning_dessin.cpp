@@ -353,7 +353,6 @@ QPainter& TPoliceMise::PeintrePage() {
 void TPoliceMise::Reloger(TTuile& t) {
   TTuile copie = Allouer(t.Source.size());
   QPainter& p = PeintrePage();
-  p.resetTransform();
   p.setClipping(false);
   p.drawImage(copie.Source.topLeft(), t.Page->Image, t.Source);
   copie.Largeur = t.Largeur;
@@ -361,28 +360,38 @@ void TPoliceMise::Reloger(TTuile& t) {
   t = std::move(copie);
 }
 
-void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& fond,
-                            const QColor& encre, bool bHalo, int iHauteur, qreal dpr,
-                            int iColonnes) {
+void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& encre, bool bHalo,
+                            int iHauteur, qreal dpr, int iColonnes) {
   // A few columns more than asked: a bar a little wider (the next zoom step, a longer
   // order) finds them drawn.
   constexpr int Marge = 8;
   const int fin = std::min(t.Largeur, (iColonnes + Marge - 1) / Marge * Marge);
   if (t.Page != FPage) Reloger(t);
   QPainter& p = PeintrePage();
-  // The new columns, in the page's device pixels, over the background.
-  const int gauche = t.Source.left() + qRound(t.Dessinee * dpr);
-  const QRect colonnes(QPoint(gauche, t.Source.top()),
-                       QPoint(t.Source.left() + qRound(fin * dpr) - 1, t.Source.bottom()));
-  p.resetTransform();
-  p.setClipRect(colonnes);
-  p.fillRect(colonnes, fond);
-  // Drawn as into an image of its own at the device's ratio, moved by whole device pixels;
-  // the glyphs reaching into the new columns land as a whole drawing would put them.
-  p.setTransform(QTransform(dpr, 0, 0, dpr, t.Source.left(), t.Source.top()));
-  EcrireDansBarre(p, QRect(0, 0, fin, iHauteur), s, encre, bHalo);
+  // Only the new columns (device pixels of the page, still the background): the glyphs
+  // reaching into them land as a whole drawing would put them.
+  p.setClipRect(QRect(QPoint(t.Source.left() + qRound(t.Dessinee * dpr), t.Source.top()),
+                      QPoint(t.Source.left() + qRound(fin * dpr) - 1, t.Source.bottom())));
+  if (dpr == 1) {
+    EcrireDansBarre(p, QRect(t.Source.topLeft(), QSize(fin, iHauteur)), s, encre, bHalo);
+  } else {
+    // Drawn as into an image of its own at the device's ratio, moved by whole device pixels.
+    p.setTransform(QTransform(dpr, 0, 0, dpr, t.Source.left(), t.Source.top()));
+    EcrireDansBarre(p, QRect(0, 0, fin, iHauteur), s, encre, bHalo);
+    p.resetTransform();
+  }
   t.Dessinee = fin;
 }
+
+namespace {
+// Fills device pixels of an RGB32 image without a painter's state changes.
+void Remplir(QImage& image, const QRect& r, QRgb couleur) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::fill(ligne + r.left(), ligne + r.right() + 1, couleur);
+  }
+}
+}  // namespace
 
 const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
                                  bool bHalo, int iHauteur, qreal dpr, int iColonnes) {
@@ -398,12 +407,13 @@ const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
     const int largeur = std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche);
     TTuile nouvelle = Allouer(QSize(qRound(largeur * dpr), qRound(iHauteur * dpr)));
     nouvelle.Largeur = largeur;
+    Remplir(nouvelle.Page->Image, nouvelle.Source, fond.rgb());
     const qint64 poids = qint64(nouvelle.Source.width()) * nouvelle.Source.height() * 4 +
                          sizeof(TCleTuile) + 2 * s.size();
     t = &FTuiles.Inserer(cle, std::move(nouvelle), poids);
   }
   const int colonnes = std::min(t->Largeur, iColonnes);
-  if (colonnes > t->Dessinee) Completer(*t, s, fond, encre, bHalo, iHauteur, dpr, colonnes);
+  if (colonnes > t->Dessinee) Completer(*t, s, encre, bHalo, iHauteur, dpr, colonnes);
   return *t;
 }
 

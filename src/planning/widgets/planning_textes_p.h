@@ -189,9 +189,10 @@ class TPoliceMise {
   QPainter& PeintrePage();
   // Moves an image into the page being filled.
   void Reloger(TTuile& t);
-  // Draws the columns of the image from those drawn up to iColonnes.
-  void Completer(TTuile& t, const QString& s, const QColor& fond, const QColor& encre,
-                 bool bHalo, int iHauteur, qreal dpr, int iColonnes);
+  // Draws the columns of the image from those drawn up to iColonnes. The painter keeps no
+  // transformation between two images.
+  void Completer(TTuile& t, const QString& s, const QColor& encre, bool bHalo, int iHauteur,
+                 qreal dpr, int iColonnes);
 };
 
 class TCacheTextes {
