@@ -350,23 +350,55 @@ QPainter& TPoliceMise::PeintrePage() {
   return *FPeintrePage;
 }
 
+namespace {
+// Fills device pixels of an RGB32 image without a painter's state changes.
+void Remplir(QImage& image, const QRect& r, QRgb couleur) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::fill(ligne + r.left(), ligne + r.right() + 1, couleur);
+  }
+}
+
+// A few columns more than asked: a bar a little wider (the next zoom step, a longer order)
+// finds them drawn.
+int ColonnesADessiner(int iColonnes) {
+  constexpr int Marge = 8;
+  return (iColonnes + Marge - 1) / Marge * Marge;
+}
+}  // namespace
+
 void TPoliceMise::Reloger(TTuile& t) {
   TTuile copie = Allouer(t.Source.size());
   QPainter& p = PeintrePage();
   p.setClipping(false);
   p.drawImage(copie.Source.topLeft(), t.Page->Image, t.Source);
   copie.Largeur = t.Largeur;
+  copie.Capacite = t.Capacite;
   copie.Dessinee = t.Dessinee;
   t = std::move(copie);
 }
 
-void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& encre, bool bHalo,
-                            int iHauteur, qreal dpr, int iColonnes) {
-  // A few columns more than asked: a bar a little wider (the next zoom step, a longer
-  // order) finds them drawn.
-  constexpr int Marge = 8;
-  const int fin = std::min(t.Largeur, (iColonnes + Marge - 1) / Marge * Marge);
-  if (t.Page != FPage) Reloger(t);
+void TPoliceMise::Agrandir(TTuile& t, const QColor& fond, qreal dpr, int iCapacite) {
+  TTuile grande = Allouer(QSize(qRound(iCapacite * dpr), t.Source.height()));
+  Remplir(grande.Page->Image, grande.Source, fond.rgb());
+  QPainter& p = PeintrePage();
+  p.setClipping(false);
+  p.drawImage(grande.Source.topLeft(), t.Page->Image, t.Source);
+  grande.Largeur = t.Largeur;
+  grande.Capacite = iCapacite;
+  grande.Dessinee = t.Dessinee;
+  t = std::move(grande);
+}
+
+void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& fond,
+                            const QColor& encre, bool bHalo, int iHauteur, qreal dpr,
+                            int iColonnes) {
+  const int fin = std::min(t.Largeur, ColonnesADessiner(iColonnes));
+  // Grown by half again at least: a zoom widens every bar step by step.
+  if (fin > t.Capacite)
+    Agrandir(t, fond, dpr, std::min(t.Largeur, std::max(fin, t.Capacite * 3 / 2)));
+  else if (t.Page != FPage)
+    Reloger(t);
   QPainter& p = PeintrePage();
   // Only the new columns (device pixels of the page, still the background): the glyphs
   // reaching into them land as a whole drawing would put them.
@@ -383,16 +415,6 @@ void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& encre, bo
   t.Dessinee = fin;
 }
 
-namespace {
-// Fills device pixels of an RGB32 image without a painter's state changes.
-void Remplir(QImage& image, const QRect& r, QRgb couleur) {
-  for (int y = r.top(); y <= r.bottom(); ++y) {
-    QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
-    std::fill(ligne + r.left(), ligne + r.right() + 1, couleur);
-  }
-}
-}  // namespace
-
 const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
                                  bool bHalo, int iHauteur, qreal dpr, int iColonnes) {
   const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, iHauteur, qRound(dpr * 100)};
@@ -403,17 +425,20 @@ const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
     // go when their generation does rather than each held by a text still in use.
     if (bRevenu && t->Page != FPage) Reloger(*t);
   } else {
-    // Room for every pixel the text and its halo can touch; drawn as far as bars ask.
+    // Every pixel the text and its halo can touch, as far as the bar asks: the image grows
+    // when a wider bar asks for more.
     const int largeur = std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche);
-    TTuile nouvelle = Allouer(QSize(qRound(largeur * dpr), qRound(iHauteur * dpr)));
+    const int capacite = std::min(largeur, ColonnesADessiner(iColonnes));
+    TTuile nouvelle = Allouer(QSize(qRound(capacite * dpr), qRound(iHauteur * dpr)));
     nouvelle.Largeur = largeur;
+    nouvelle.Capacite = capacite;
     Remplir(nouvelle.Page->Image, nouvelle.Source, fond.rgb());
     const qint64 poids = qint64(nouvelle.Source.width()) * nouvelle.Source.height() * 4 +
                          sizeof(TCleTuile) + 2 * s.size();
     t = &FTuiles.Inserer(cle, std::move(nouvelle), poids);
   }
   const int colonnes = std::min(t->Largeur, iColonnes);
-  if (colonnes > t->Dessinee) Completer(*t, s, encre, bHalo, iHauteur, dpr, colonnes);
+  if (colonnes > t->Dessinee) Completer(*t, s, fond, encre, bHalo, iHauteur, dpr, colonnes);
   return *t;
 }
 

@@ -104,14 +104,15 @@ class TPageTuiles {
   int FYLibre = 0;
 };
 
-// Where a text's image stands: its page, its pixels there, its width in the bar's pixels (a
-// wider bar shows it whole), and how many of its columns are drawn: most bars show a few
-// letters of their text, and drawing the glyphs they do not show would cost most of a page
-// never seen before.
+// Where a text's image stands: its page, its pixels there, the text's width in the bar's
+// pixels (a wider bar shows it whole), the columns it has room for and those drawn. Most
+// bars show a few letters of their text: drawing, or keeping room for, the glyphs they do
+// not show would cost most of a page never seen before, and the room of a year of texts.
 struct TTuile {
   std::shared_ptr<TPageTuiles> Page;
   QRect Source;
   int Largeur = 0;
+  int Capacite = 0;
   int Dessinee = 0;
 };
 
@@ -151,7 +152,7 @@ class TPoliceMise {
   // iColonnes columns (at least) drawn.
   const TTuile& Tuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
                       int iHauteur, qreal dpr, int iColonnes);
-  // A paint is over: the page being filled goes back to a plain image.
+  // A new paint begins: the painter left on the page being filled ends.
   void FinirPage() { FPeintrePage.reset(); }
 
  private:
@@ -191,8 +192,10 @@ class TPoliceMise {
   void Reloger(TTuile& t);
   // Draws the columns of the image from those drawn up to iColonnes. The painter keeps no
   // transformation between two images.
-  void Completer(TTuile& t, const QString& s, const QColor& encre, bool bHalo, int iHauteur,
-                 qreal dpr, int iColonnes);
+  void Completer(TTuile& t, const QString& s, const QColor& fond, const QColor& encre,
+                 bool bHalo, int iHauteur, qreal dpr, int iColonnes);
+  // Moves an image into room for iCapacite columns, the new ones the background.
+  void Agrandir(TTuile& t, const QColor& fond, qreal dpr, int iCapacite);
 };
 
 class TCacheTextes {
