@@ -448,7 +448,13 @@ void TPoliceMise::CopierDansBarre(QPainter& p, const QRect& r, const QString& s,
   const TTuile& t = Tuile(s, fond, encre, bHalo, r.height(), dpr, r.width());
   QRect source = t.Source;
   source.setWidth(qRound(std::min(r.width(), t.Largeur) * dpr));
-  p.drawImage(QRectF(QPointF(r.topLeft()), QSizeF(source.size()) / dpr), t.Page->Image, source);
+  // At ratio 1 the plain copy of a part of the page (the common screen) spares the checks
+  // of a scaled drawing.
+  if (dpr == 1)
+    p.drawImage(r.topLeft(), t.Page->Image, source);
+  else
+    p.drawImage(QRectF(QPointF(r.topLeft()), QSizeF(source.size()) / dpr), t.Page->Image,
+                source);
 }
 
 TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) {
