@@ -12,7 +12,7 @@
 #include "fb/requete.h"
 #include "fb/transaction.h"
 #include "controls/majauge.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/widgets/attente.h"
 #include "planning/widgets/ofaffichage.h"
 

@@ -198,8 +198,10 @@ void TFormPlanning::CreerMenu() {
                        [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
   MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
     TUnOF* of = OFClickDroit();
-    // A change of the plan like a drag: only with the planning right.
-    if (of && of->CodeLigne >= 0 && DBPlanning1->PeutCommencerPlanif())
+    // A drag to the waiting zone by other means: the same rules, the planning right last.
+    if (of && of->CodeLigne >= 0 &&
+        DBPlanning1->InterdictionGlisser(of, egDeposer, LigneAttente) == inAucune &&
+        DBPlanning1->InterdictionGlisser(of, egCommencer) == inAucune)
       DBPlanning1->PlanifierOF(of, LigneAttente, 0);
   });
   MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {

@@ -27,7 +27,7 @@
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/outilsgestion.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "controls/formpreparationrapport.h"
 #include "report/quickrep.h"
 
