@@ -33,7 +33,7 @@
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "screens/formgestion.h"
 #include "screens/formofs.h"
 

@@ -227,9 +227,10 @@ bool Tdm5::GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessa
 
   bool bPeutPlanifier = false;
   QString chPoste;
-  try {
-    IBTransPlanif->AssurerActive();
-    SPGestionPostePlanif->Prepare();
+  {
+    // What the procedure wrote before failing is not kept.
+    TPorteeTransaction transaction(IBTransPlanif);
+    TPreparationProcedure preparation(*SPGestionPostePlanif);
     SPGestionPostePlanif->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(NomPoste());
     SPGestionPostePlanif->ParamByName(QStringLiteral("BCONNECTE")).SetAsInteger(bConnecte ? 1 : 0);
     SPGestionPostePlanif->ParamByName(QStringLiteral("BPLANIFIER")).SetAsInteger(CodePlanifier(mode));
@@ -237,17 +238,6 @@ bool Tdm5::GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessa
     // Outputs come first: BPEUTPLANIFIER, then the planning station's name.
     bPeutPlanifier = SPGestionPostePlanif->Params()[0].AsInteger() != 0;
     chPoste = SPGestionPostePlanif->Params()[1].AsString().trimmed();
-    SPGestionPostePlanif->Unprepare();
-    IBTransPlanif->Commit();
-  } catch (...) {
-    // What the procedure wrote before failing is not kept.
-    if (IBTransPlanif->InTransaction()) {
-      try {
-        IBTransPlanif->Rollback();
-      } catch (const EErreur&) {
-      }
-    }
-    throw;
   }
 
   if (bMessage && !bPeutPlanifier)

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/datetime.h"
+#include "base/etape.h"
 #include "base/messages.h"
 #include "data/dm5.h"
 #include "dbplanning/formchargeplanning.h"
@@ -12,7 +13,7 @@
 #include "fb/requete.h"
 #include "fb/transaction.h"
 #include "controls/majauge.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/widgets/attente.h"
 #include "planning/widgets/ofaffichage.h"
 
@@ -53,15 +54,7 @@ TColor CouleurOuBlanc(const TJeuDonnees& jeu, int i) {
 }
 
 void Signaler(const char* chEtape, const std::exception& e) {
-  const QString texte = dynamic_cast<const EErreur*>(&e)
-                            ? static_cast<const EErreur&>(e).Message()
-                            : QString::fromUtf8(e.what());
-  MsgErreur(QStringLiteral("Erreur dans %1 : \n\r").arg(QLatin1String(chEtape)) + texte);
-}
-
-QString MessageErreur(const std::exception& e) {
-  if (const auto* err = dynamic_cast<const EErreur*>(&e)) return err->Message();
-  return QString::fromUtf8(e.what());
+  SignalerErreurEtape(QLatin1String(chEtape), e);
 }
 
 }  // namespace
@@ -618,13 +611,16 @@ void TDBPlanning::NoterEnregistre() {
 bool TDBPlanning::DroitPlanifConfirme() {
   TProcedureStockee* proc = FProcDroitPlanif.data();
   if (!proc) return true;
-  proc->Prepare();
-  proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
-  proc->ExecProc();
-  // Outputs first: BPEUTPLANIFIER, then the holder.
-  const bool bDetenu = proc->Params()[0].AsInteger() != 0;
-  const QString chDetenteur = proc->Params()[1].AsString().trimmed();
-  proc->Unprepare();
+  bool bDetenu = false;
+  QString chDetenteur;
+  {
+    TPreparationProcedure preparation(*proc);
+    proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
+    proc->ExecProc();
+    // Outputs first: BPEUTPLANIFIER, then the holder.
+    bDetenu = proc->Params()[0].AsInteger() != 0;
+    chDetenteur = proc->Params()[1].AsString().trimmed();
+  }
   if (bDetenu) return true;
   MsgAttention(chDetenteur.isEmpty()
                    ? QString::fromUtf8("Le planning n'a pas été enregistré : ce poste n'a pas le droit de planifier.")
@@ -642,16 +638,16 @@ bool TDBPlanning::SauvegarderPlanning() {
   QStringList echecs;
   QList<const TUnOF*> ecrits;
   try {
-    TTransaction* trans = proc->Transaction();
-    if (trans) trans->AssurerActive();
+    // Nothing of a save that fails is kept: not even by a later commit of this transaction.
+    TPorteeTransaction transaction(proc->Transaction());
     // The right first, in the transaction that writes: a workstation that lost it (a server
     // restart, another planner since) writes nothing over the other's plan.
     if (!DroitPlanifConfirme()) {
-      if (trans && trans->InTransaction()) trans->Rollback();
+      transaction.Annuler();
       FermerInfo();
       return false;
     }
-    proc->Prepare();
+    TPreparationProcedure preparation(*proc);
     AvantSauvegarde();
     const TDateTime plafond = DateHeure::Aujourdhui() + HorizonSauvegarde;
     auto borne = [plafond](TDateTime dt) { return dt > plafond ? plafond : dt; };
@@ -682,8 +678,6 @@ bool TDBPlanning::SauvegarderPlanning() {
       }
     }
     ApresSauvegarde();
-    proc->Unprepare();
-    if (trans && trans->InTransaction()) trans->Commit();
   } catch (const std::exception& e) {
     FermerInfo();
     Signaler("SauvegarderPlanning", e);

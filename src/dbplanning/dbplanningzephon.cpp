@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/datetime.h"
+#include "base/etape.h"
 #include "base/messages.h"
 #include "fb/jeudonnees.h"
 #include "fb/procedurestockee.h"
@@ -236,10 +237,8 @@ int TDBPlanningZephon::RecalculerTempsUnOF(int iCodeLigne, TUnOF* xOF, int iMode
       }
     }
   } catch (const std::exception& e) {
-    const auto* err = dynamic_cast<const EErreur*>(&e);
     MsgErreur(QStringLiteral("Erreur dans RecalculerTempsUnOF (OF=") + xOF->NumeroOF +
-              QStringLiteral(") avec le message : ") +
-              (err ? err->Message() : QString::fromUtf8(e.what())));
+              QStringLiteral(") avec le message : ") + MessageErreur(e));
     return 0;
   }
   int resultat = 0;

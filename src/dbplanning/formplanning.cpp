@@ -43,14 +43,6 @@ constexpr double kJoursQuantiteApresSolde = 7;
 constexpr int kLargeurNomsStockee = 80;
 constexpr int kLargeurNomsMaxi = 200;
 
-// Runs a step on a satellite window; a window that fails there must not stop the planning.
-void SansErreur(const std::function<void()>& etape) {
-  try {
-    etape();
-  } catch (const std::exception&) {
-  }
-}
-
 TFormBase* Fenetre(const std::function<TFormBase*()>& lien) { return lien ? lien() : nullptr; }
 
 }  // namespace
@@ -198,8 +190,10 @@ void TFormPlanning::CreerMenu() {
                        [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
   MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
     TUnOF* of = OFClickDroit();
-    // A change of the plan like a drag: only with the planning right.
-    if (of && of->CodeLigne >= 0 && DBPlanning1->PeutCommencerPlanif())
+    // A drag to the waiting zone by other means: the same rules, the planning right last.
+    if (of && of->CodeLigne >= 0 &&
+        DBPlanning1->InterdictionGlisser(of, egDeposer, LigneAttente) == inAucune &&
+        DBPlanning1->InterdictionGlisser(of, egCommencer) == inAucune)
       DBPlanning1->PlanifierOF(of, LigneAttente, 0);
   });
   MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {
@@ -208,7 +202,8 @@ void TFormPlanning::CreerMenu() {
   });
   MnuClickDroit->addSeparator();
   MnuEditerLigne = entree("MnuEditerLigne", QStringLiteral("Editer la ligne"), [this] {
-    if (LiensPlanning.EditerLigne) SansErreur([this] { LiensPlanning.EditerLigne(FLigneClickDroit); });
+    if (LiensPlanning.EditerLigne)
+      EtapeProtegee(QStringLiteral("EditerLigne"), [this] { LiensPlanning.EditerLigne(FLigneClickDroit); });
   });
   connect(MnuClickDroit, &QMenu::aboutToShow, this, [this] { MnuClickDroitPopup(); });
 }
@@ -373,22 +368,14 @@ TIssueValidation TFormPlanning::ValiderPlanning() {
 }
 
 void TFormPlanning::PostPlannification() {
-  IBTransPlanning->AssurerActive();
-  try {
-    SPPostPlannification->Prepare();
-    if (dm5) dm5->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
-    if (SPPostPlannification->ParamCount() > 1) {
-      const int atelier = DBPlanning1->NumAtelier();
-      SPPostPlannification->Params()[1].SetAsInteger(atelier > 0 ? atelier : 0);
-    }
-    SPPostPlannification->ExecProc();
-    SPPostPlannification->Unprepare();
-    if (IBTransPlanning->Active()) IBTransPlanning->Commit();
-  } catch (...) {
-    SPPostPlannification->Unprepare();
-    if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
-    throw;
+  TPorteeTransaction transaction(IBTransPlanning);
+  TPreparationProcedure preparation(*SPPostPlannification);
+  if (dm5) dm5->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
+  if (SPPostPlannification->ParamCount() > 1) {
+    const int atelier = DBPlanning1->NumAtelier();
+    SPPostPlannification->Params()[1].SetAsInteger(atelier > 0 ? atelier : 0);
   }
+  SPPostPlannification->ExecProc();
 }
 
 bool TFormPlanning::AnnulerPlanning() {
@@ -429,10 +416,11 @@ bool TFormPlanning::CloseQuery() {
     SetFermetureEnCours(false);
     return false;
   }
-  // Closed, not only hidden with this window: a closing window keeps its place.
+  // Closed, not only hidden with this window: a closing window keeps its place. A window
+  // that fails there says so and does not keep the planning open.
   FFermeSatellites = true;
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
-    if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
+    if (TFormBase* f = Fenetre(*lien)) EtapeProtegee(QStringLiteral("Close"), [f] { f->close(); });
   FFermeSatellites = false;
   return true;
 }
@@ -440,7 +428,7 @@ bool TFormPlanning::CloseQuery() {
 void TFormPlanning::closeEvent(QCloseEvent* e) {
   TFormBase::closeEvent(e);
   if (!e->isAccepted()) return;
-  SansErreur([this] {
+  EtapeProtegee(QStringLiteral("FormClose"), [this] {
     if (IBTransPlanning->Active()) IBTransPlanning->Commit();
   });
 }
@@ -450,7 +438,7 @@ void TFormPlanning::hideEvent(QHideEvent* e) {
   // Minimising is not leaving the planning.
   if (e->spontaneous()) return;
   // Every way out of the planning (closing, validating, cancelling) hides the search with it.
-  if (LiensPlanning.CacherRecherche) SansErreur(LiensPlanning.CacherRecherche);
+  if (LiensPlanning.CacherRecherche) EtapeProtegee(QStringLiteral("CacherRecherche"), LiensPlanning.CacherRecherche);
   TimerRaffraichissement->stop();
   DBPlanning1->SetActive(false);
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
@@ -498,7 +486,7 @@ void TFormPlanning::DBPlanning1ClickOF(TPlanning*, TUnOF* xOF) {
     Bip();
     return;
   }
-  SansErreur([xOF] { LiensPlanning.EditerOF(xOF); });
+  EtapeProtegee(QStringLiteral("EditerOF"), [xOF] { LiensPlanning.EditerOF(xOF); });
 }
 
 void TFormPlanning::DBPlanning1ClickDroit(TPlanning*, int X, int Y, int iSurLigne, TUnOF* xSurOF) {
@@ -575,21 +563,13 @@ bool TFormPlanning::ExecuterProcedureOF(TProcedureStockee* xProc, int iParam2) {
   if (!of) return false;
   const int cle = of->CleOF;
   const bool bOk = EtapeProtegee(xProc->StoredProcName(), [this, xProc, cle, iParam2] {
-    IBTransPlanning->AssurerActive();
-    try {
-      xProc->Prepare();
-      // Only the inputs the database declares, in its order: the order's key, then the value.
-      const int valeurs[] = {cle, iParam2};
-      for (int i = xProc->NbSorties(), v = 0; i < xProc->ParamCount() && v < 2; ++i, ++v)
-        xProc->Params()[i].SetAsInteger(valeurs[v]);
-      xProc->ExecProc();
-      xProc->Unprepare();
-      IBTransPlanning->Commit();
-    } catch (...) {
-      xProc->Unprepare();
-      if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
-      throw;
-    }
+    TPorteeTransaction transaction(IBTransPlanning);
+    TPreparationProcedure preparation(*xProc);
+    // Only the inputs the database declares, in its order: the order's key, then the value.
+    const int valeurs[] = {cle, iParam2};
+    for (int i = xProc->NbSorties(), v = 0; i < xProc->ParamCount() && v < 2; ++i, ++v)
+      xProc->Params()[i].SetAsInteger(valeurs[v]);
+    xProc->ExecProc();
   });
   // On a failure the chart keeps what it showed: the database did not change.
   if (bOk) DBPlanning1->ChargerOFs(cle);

@@ -22,7 +22,7 @@
 #include "dbplanning/periodeplanning.h"
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
 

@@ -27,7 +27,7 @@
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/outilsgestion.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "controls/formpreparationrapport.h"
 #include "report/quickrep.h"
 
@@ -206,17 +206,15 @@ void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCl
 bool TFormGestion::NumeroExiste(TProcedureStockee* xProc, const QString& chParamNumero, const QString& chNumero,
                                 int iOperation, const QString& chEtape) {
   try {
-    IBTrans->AssurerActive();
-    xProc->Prepare();
+    // The screen's transaction stays open: its dataset is being edited.
+    TPorteeTransaction transaction(IBTrans, TPorteeTransaction::pfEmprunt);
+    TPreparationProcedure preparation(*xProc);
     QString numero = chNumero;
     while (numero.endsWith(QLatin1Char(' '))) numero.chop(1);
     xProc->ParamByName(chParamNumero).SetAsString(numero);
     xProc->ParamByName(QStringLiteral("INUMOPERATION")).SetAsInteger(iOperation);
     xProc->ExecProc();
-    const bool bExiste = xProc->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
-    xProc->Unprepare();
-    if (IBTrans->InTransaction()) IBTrans->CommitRetaining();
-    return bExiste;
+    return xProc->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
   } catch (const EErreur& e) {
     MsgAttention(QStringLiteral("Erreur dans %1 avec le message : ").arg(chEtape) + e.Message());
     return true;

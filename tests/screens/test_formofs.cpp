@@ -18,7 +18,7 @@
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 #include "forms/editeursdb.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "report/qrprinter.h"
 #include "report/quickrep.h"
 #include "screens/formofs.h"

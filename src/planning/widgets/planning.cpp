@@ -11,7 +11,7 @@
 
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning_textes_p.h"

@@ -305,8 +305,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DragDrop(TOFAffichage* Source, int X, int Y) override;
   void DessinerImage(QPainter& Canvas, TOFAffichage* Image) override;
   // Shapes the drag image as the order would stand on the line with its production
-  // starting at D, the pointer at X.
-  void PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D);
+  // starting at D, the pointer at X, with the phases the neighbours there ask for. Only the
+  // image's preview order takes them: the dragged order changes at the drop.
+  void PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D,
+                   const TPhasesALaDate& Phases);
   void OublierOFImageGlisser() override;
 
  private:

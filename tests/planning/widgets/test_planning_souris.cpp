@@ -205,14 +205,102 @@ TEST_F(SourisTest, LaPreparationDemandeeParLeVoisinAvanceLeDebutDeLImage) {
   QTest::mouseMove(&q, vers);
   TOFAffichage* image = Souris().Image;
   ASSERT_TRUE(image->isVisible());
-  EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
+  // The preview takes the preparation; the dragged order waits for the drop.
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureePreparation, H);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0);
   // The pointer marks the start of production; the image starts an hour earlier.
   EXPECT_EQ(image->Decalage, q.DureeToLargeur(H));
   EXPECT_EQ(image->x() + image->Decalage, vers.x());
   QTest::mouseRelease(&q, Qt::LeftButton, {}, vers);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
   EXPECT_NEAR(glisse->DebutProduction(), q.XToDate(vers.x()), Ms);
   EXPECT_NEAR(glisse->DebutOF(), q.XToDate(vers.x()) - H, Ms);
 }
+
+// Hovering shows the phases the neighbours ask for on the image alone: a drag that ends
+// without a drop leaves the order exactly as it was, and only a drop changes it.
+struct CasSurvol {
+  const char* nom;
+  std::function<void(TPlanning&, QPoint vers)> finir;
+  bool bDepose;
+};
+
+void PrintTo(const CasSurvol& c, std::ostream* os) { *os << c.nom; }
+
+class SurvolSansEffet : public SourisTest, public ::testing::WithParamInterface<CasSurvol> {};
+
+TEST_P(SurvolSansEffet, SeulLeDepotChangeLOF) {
+  struct TPlanningPhases : TPlanning {
+    TDateTime DureePreparationOF(TBaseOF* xPrec, TBaseOF*, int) override { return xPrec ? H : 0; }
+    TDateTime DureeFinalisationOF(TBaseOF*, TBaseOF* xSuiv, int) override { return xSuiv ? H / 2 : 0; }
+  };
+  p.hide();
+  TPlanningPhases q;
+  q.SetMaintenant(Lundi() - 7);
+  q.AjouterLigne(10, QStringLiteral("A"), 1.0, 2);
+  SemaineDeuxEquipes(q, 10);
+  q.SetPlageDebut(Lundi());
+  q.SetPlageFin(Lundi() + 5);
+  q.resize(800, 400);
+  q.show();
+  q.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+  for (auto [cle, jour] : {std::pair{1, 0}, {3, 2}}) {
+    TUnOF* voisin = NouvelOF(q, cle, QStringLiteral("OF%1").arg(cle), 1);
+    voisin->EtatOF = eoPlannifie;
+    voisin->SetDebutOF(Jour(jour, 8));
+    q.AjouterOF(voisin, 10);
+  }
+  TUnOF* glisse = NouvelOF(q, 2, QStringLiteral("OF2"), 1);
+  glisse->EtatOF = eoPlannifie;
+  glisse->SetDebutOF(Jour(4, 8));
+  q.AjouterOF(glisse, 10);
+  glisse->DureePreparation = 0.3;
+  glisse->DureeFinalisation = 0.2;
+  const TDateTime debut = glisse->DebutOF(), fin = glisse->FinOF();
+
+  // Between the two neighbours: both ask for their phase.
+  const int y = HauteurEntete + static_cast<int>(q.Ligne(10)->Haut + q.HauteurRang() / 2);
+  const QPoint de(q.DateToX(Jour(4, 8, 30)), y);
+  const QPoint vers(q.DateToX(Jour(1, 10)), y);
+  QTest::mousePress(&q, Qt::LeftButton, {}, de);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(&q, de + (vers - de) * i / 4);
+  TOFAffichage* image = Souris().Image;
+  ASSERT_TRUE(image->isVisible());
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureePreparation, H);
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureeFinalisation, H / 2);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0.3);
+  EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, 0.2);
+
+  GetParam().finir(q, vers);
+  EXPECT_FALSE(image->GlisserEnCours());
+  if (GetParam().bDepose) {
+    EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
+    EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, H / 2);
+    EXPECT_NEAR(glisse->DebutProduction(), q.XToDate(vers.x()), Ms);
+  } else {
+    EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0.3);
+    EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, 0.2);
+    EXPECT_DOUBLE_EQ(glisse->DebutOF(), debut);
+    EXPECT_DOUBLE_EQ(glisse->FinOF(), fin);
+    EXPECT_EQ(q.MemoPositions().Niveau(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SurvolSansEffet,
+    ::testing::Values(
+        CasSurvol{"Echap", [](TPlanning& q, QPoint) { QTest::keyClick(&q, Qt::Key_Escape); }, false},
+        CasSurvol{"LacheSurLEntete",
+                  [](TPlanning& q, QPoint vers) {
+                    const QPoint entete(vers.x(), 20);
+                    QTest::mouseMove(&q, entete);
+                    QTest::mouseRelease(&q, Qt::LeftButton, {}, entete);
+                  },
+                  false},
+        CasSurvol{"Depose", [](TPlanning& q, QPoint vers) { QTest::mouseRelease(&q, Qt::LeftButton, {}, vers); },
+                  true}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // A drag that may not start: the exact message once, one beep, and the order stays.
 struct CasRefus {
