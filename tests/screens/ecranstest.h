@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "../base/lienstest.h"
 #include "../data/dm5test.h"
 #include "controls/pagectrlplus.h"
 #include "fb/jeumodifiable.h"
@@ -37,7 +38,6 @@ class EcransTest : public Dm5Test {
   void SetUp() override {
     ApplicationEcrans();
     Dm5Test::SetUp();
-    LiensEcrans() = TLiensEcrans();
     FChemin = Chemin(QStringLiteral("ecrans.gdb"));
     ASSERT_TRUE(QFile::copy(BaseDeDepart(), FChemin));
     QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
@@ -58,7 +58,7 @@ class EcransTest : public Dm5Test {
     for (const QPointer<QWidget>& w : fenetres)
       if (w && qobject_cast<TFormBase*>(w.data())) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LiensEcrans() = TLiensEcrans();
+    FLiens.Vider();
     if (FAutre.Connected()) FAutre.Close();
     FDm.reset();
     Dm5Test::TearDown();
@@ -135,6 +135,8 @@ class EcransTest : public Dm5Test {
   }
 
   QString FChemin;
+  // The screens' links to the planning: each test sets those it needs.
+  TLiensTest<TLiensEcrans> FLiens{LiensEcrans()};
   std::unique_ptr<Tdm5> FDm;
   TConnexion FAutre;
 };
