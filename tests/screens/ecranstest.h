@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "../base/applicationtest.h"
 #include "../base/lienstest.h"
 #include "../data/dm5test.h"
 #include "controls/pagectrlplus.h"
@@ -23,15 +24,7 @@
 #include "forms/formbase.h"
 #include "screens/formgestion.h"
 
-inline QApplication* ApplicationEcrans() {
-  static int argc = 1;
-  static char nom[] = "test_screens";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-  return app;
-}
+inline QApplication* ApplicationEcrans() { return &ApplicationTest(); }
 
 class EcransTest : public Dm5Test {
  protected:
