@@ -28,6 +28,7 @@
 #include "base/widgets/couleurs.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
@@ -51,12 +52,6 @@
 TFormPrincipale* FormPrincipale = nullptr;
 
 namespace {
-
-const QString SectionInit = QStringLiteral("Init");
-const QString CleModeVerrouille = QStringLiteral("ModeVerrouille");
-const QString CleVerrouillerEcran = QStringLiteral("VerrouillerEcranPlanning");
-const QString CleModifAuto = QStringLiteral("ModifAuto");
-const QString ClePremierDemarrage = QStringLiteral("PremierDemarrage");
 
 // The calculators a Linux desktop usually has, the first one found is started.
 const QStringList Calculatrices = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
@@ -161,15 +156,15 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
     setGeometry(0, 0, ecran->geometry().width(), HauteurBande);
   FFermetureForcee = false;
   // Created here, read by the planning window on its first display.
-  LitBooleen(ClePremierDemarrage, true);
+  ReglagesBase::PremierDemarrage.Lit();
 
   CreeActions();
   CreeMenus();
   CreeBandeau();
 
-  AppliqueMode(Reglages().LitBooleen(SectionInit, CleModeVerrouille, false));
-  TDBGestion2::ModifAutoForcee = Reglages().LitBooleen(SectionInit, CleModifAuto, true);
-  MnuVerrouiller->setChecked(Reglages().LitBooleen(SectionInit, CleVerrouillerEcran, true));
+  AppliqueMode(ReglagesInit::ModeVerrouille.Lit());
+  TDBGestion2::ModifAutoForcee = ReglagesInit::ModifAuto.Lit();
+  MnuVerrouiller->setChecked(ReglagesInit::VerrouillerEcranPlanning.Lit());
   DesactiveRapports();
   // The mode comes from the setting only: it is fixed once applied.
   ActConfModePlannif->setEnabled(false);
@@ -179,8 +174,8 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
 }
 
 TFormPrincipale::~TFormPrincipale() {
-  Reglages().EcritBooleen(SectionInit, CleModeVerrouille, FModeVerrouille);
-  Reglages().EcritBooleen(SectionInit, CleVerrouillerEcran, FenetresVerrouillees());
+  ReglagesInit::ModeVerrouille.Ecrit(FModeVerrouille);
+  ReglagesInit::VerrouillerEcranPlanning.Ecrit(FenetresVerrouillees());
   if (FenetrePrincipale() == this) SetFenetrePrincipale(nullptr);
   LiensPlanning.AfficherPlanningModifie = nullptr;
   LiensPlanning.FenetresVerrouillees = nullptr;

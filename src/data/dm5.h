@@ -127,6 +127,17 @@ class Tdm5 : public QObject {
   // Loads the grid colours once connected.
   std::function<void()> OnChargerCouleursGrille;
 
+  // Calls f(name, hook) for every hook above, so that start-up can check them all.
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("dm5.OnDiffuserEvenement", OnDiffuserEvenement);
+    f("dm5.OnFermerApplication", OnFermerApplication);
+    f("dm5.OnRechargerPlanning", OnRechargerPlanning);
+    f("dm5.OnPlanningModifie", OnPlanningModifie);
+    f("dm5.OnMajPostePlanif", OnMajPostePlanif);
+    f("dm5.OnChargerCouleursGrille", OnChargerCouleursGrille);
+  }
+
  private:
   void ReagitPlanification();
   // The listener attached again after a loss: events may have been missed meanwhile.

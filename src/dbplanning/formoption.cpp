@@ -19,32 +19,29 @@
 TFormOption* FormOption = nullptr;
 
 const std::array<TLigneCouleur, TFormOption::NbCouleurs> TFormOption::LignesCouleur = {{
-    {1, "Couleur du passé", "EditCouleurPasse", "CouleurPasse", 12632256,
+    {1, "Couleur du passé", "EditCouleurPasse", &ReglagesInit::CouleurPasse,
      &TDBPlanningZephon::SetCouleurPasse},
-    {2, "Couleur du futur", "EditCouleurFutur", "CouleurFutur", 15132390,
+    {2, "Couleur du futur", "EditCouleurFutur", &ReglagesInit::CouleurFutur,
      &TDBPlanningZephon::SetCouleurFutur},
-    {3, "Couleur du cadre des OF", "EditCouleurCadreOF", "CouleurCadreOF", 8421504,
+    {3, "Couleur du cadre des OF", "EditCouleurCadreOF", &ReglagesInit::CouleurCadreOF,
      &TDBPlanningZephon::SetCouleurCadreOFs},
-    {4, "Couleur des lignes paires", "EditCouleurLignePaire", "CouleurLignePaire", 14342910,
+    {4, "Couleur des lignes paires", "EditCouleurLignePaire", &ReglagesInit::CouleurLignePaire,
      &TDBPlanningZephon::SetCouleurLignePaire},
-    {5, "Couleur des lignes impaires", "EditCouleurLigneImpaire", "CouleurLigneImpaire", 15592926,
+    {5, "Couleur des lignes impaires", "EditCouleurLigneImpaire", &ReglagesInit::CouleurLigneImpaire,
      &TDBPlanningZephon::SetCouleurLigneImpaire},
-    {6, "Couleur de la séparation", "EditCouleurSeparation", "CouleurSeparation", 10329501,
+    {6, "Couleur de la séparation", "EditCouleurSeparation", &ReglagesInit::CouleurSeparation,
      &TDBPlanningZephon::SetCouleurSeparation},
-    {7, "Couleur préparation", "EditCouleurPreparation", "CouleurPreparation", 0,
+    {7, "Couleur préparation", "EditCouleurPreparation", &ReglagesInit::CouleurPreparation,
      &TDBPlanningZephon::SetCouleurPreparation},
-    {8, "Couleur finalisation", "EditCouleurFinalisation", "CouleurFinalisation", 8421504,
+    {8, "Couleur finalisation", "EditCouleurFinalisation", &ReglagesInit::CouleurFinalisation,
      &TDBPlanningZephon::SetCouleurFinalisation},
     // Recolours the trial orders already on the chart and in the waiting list.
-    {9, "Couleur OF d'essai", "EditCouleurEssai", "CouleurEssai", 191,
+    {9, "Couleur OF d'essai", "EditCouleurEssai", &ReglagesInit::CouleurEssai,
      &TDBPlanningZephon::SetCouleurEssai},
 }};
 
 namespace {
 
-const QString kSection = QStringLiteral("Init");
-const QString kCleBordure = QStringLiteral("BordureOF");
-const QString kCleOFSolde = QStringLiteral("OFSoldeSupprime");
 // The frame height sits between these two colour rows.
 constexpr int kLigneAvantBordure = 6;
 
@@ -54,7 +51,7 @@ QString Texte(const char* ch) { return QString::fromUtf8(ch); }
 
 }  // namespace
 
-TColor TLigneCouleur::Stockee() const { return LitEntier(kSection, QLatin1String(Cle), Defaut); }
+TColor TLigneCouleur::Stockee() const { return TColor(Reglage->Lit()); }
 
 // ---- The colour edit ----------------------------------------------------------------------------
 
@@ -159,7 +156,7 @@ void TFormOption::resizeEvent(QResizeEvent* e) {
 
 TEditCouleur* TFormOption::EditCouleur(const QString& chCle) const {
   for (int i = 0; i < NbCouleurs; ++i)
-    if (chCle == QLatin1String(LignesCouleur[i].Cle)) return EditsCouleur[i];
+    if (chCle == QLatin1String(LignesCouleur[i].Reglage->Cle)) return EditsCouleur[i];
   return nullptr;
 }
 
@@ -180,11 +177,11 @@ void TFormOption::SetPlanning(TDBPlanningZephon* xPlanning) {
 void TFormOption::Remplir() {
   for (int i = 0; i < NbCouleurs; ++i) EditsCouleur[i]->setText(QString::number(LignesCouleur[i].Stockee()));
   // A height the spin box cannot show is stored as the one it shows.
-  const int bordure = LitEntier(kSection, kCleBordure, BordureDefaut);
+  const int bordure = ReglagesInit::BordureOF.Lit();
   const int bordureValide = std::clamp(bordure, BordureMin, BordureMax);
-  if (bordureValide != bordure) EcritEntier(kSection, kCleBordure, bordureValide);
+  if (bordureValide != bordure) ReglagesInit::BordureOF.Ecrit(bordureValide);
   EditBordureOF->setValue(bordureValide);
-  CheckBoxOFSolde->setChecked(!LitBooleen(kSection, kCleOFSolde, true));
+  CheckBoxOFSolde->setChecked(!ReglagesInit::OFSoldeSupprime.Lit());
   FOFSoldeAffiches = CheckBoxOFSolde->isChecked();
   SetModifie(false);
 }
@@ -215,10 +212,10 @@ bool TFormOption::Appliquer() {
     EditsCouleur[i]->setFocus();
     return false;
   }
-  EcritEntier(kSection, kCleBordure, EditBordureOF->value());
+  ReglagesInit::BordureOF.Ecrit(EditBordureOF->value());
   for (int i = 0; i < NbCouleurs; ++i)
-    EcritEntier(kSection, QLatin1String(LignesCouleur[i].Cle), couleurs[i]);
-  EcritBooleen(kSection, kCleOFSolde, !CheckBoxOFSolde->isChecked());
+    LignesCouleur[i].Reglage->Ecrit(int(couleurs[i]));
+  ReglagesInit::OFSoldeSupprime.Ecrit(!CheckBoxOFSolde->isChecked());
 
   AppliquerAuPlanning();
   AppliquerOFSolde();

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "base/tcolor.h"
+#include "data/reglagesdecrits.h"
 #include "forms/formbase.h"
 
 class QCheckBox;
@@ -27,11 +28,10 @@ struct TLigneCouleur {
   int Tag;
   const char* Libelle;
   const char* NomEdit;
-  const char* Cle;
-  TColor Defaut;
+  const TReglageEntier* Reglage;
   void (TDBPlanningZephon::*Fixer)(TColor);
 
-  // The colour stored under Cle in section "Init", Defaut when none is.
+  // The colour stored under the row's setting, its default when none is.
   TColor Stockee() const;
 };
 
@@ -54,7 +54,7 @@ class TFormOption : public TFormBase {
   static constexpr int LargeurClient = 384, HauteurClient = 360;
   static constexpr int LargeurMini = 392, HauteurMini = 319;
   static constexpr int MargeAuDessusBoutons = 8;
-  static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = 0;
+  static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = ReglagesInit::BordureOF.Defaut;
   // The colour rows, in the window's order (the frame height sits between rows 6 and 7).
   static constexpr int NbCouleurs = 9;
   static const std::array<TLigneCouleur, NbCouleurs> LignesCouleur;

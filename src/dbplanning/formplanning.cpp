@@ -16,6 +16,7 @@
 #include "base/messages.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formoption.h"
@@ -31,7 +32,6 @@ TFormPlanning* FormPlanning = nullptr;
 namespace {
 
 const QString kNomProduit = QStringLiteral("Vestrelle");
-const QString kSectionInit = QStringLiteral("Init");
 const QString kVueOFs = QStringLiteral("SP_VUEOF_PLANNING");
 // The planning datasets read what other workstations committed, without waiting on them.
 const QStringList kParamsTransPlanning = {QStringLiteral("read_committed"),
@@ -63,7 +63,7 @@ TFormPlanning::TFormPlanning(QWidget* xProprietaire) : TFormBase(xProprietaire) 
   setGeometry(ecran.left(), ecran.top() + haut, ecran.width(), ecran.height() - haut);
 
   DBPlanning1->SetRetasserAuto(false);
-  ChoixOFSoldeSupprime(LitBooleen(QString(), QStringLiteral("OFSoldeSupprime"), true));
+  ChoixOFSoldeSupprime(ReglagesInit::OFSoldeSupprime.Lit());
   FFormatCaption = windowTitle() + QString::fromUtf8(FormatCaption);
   DBPlanning1->SetAfficherInfoChargement(false);
   BrancherModuleDonnees();
@@ -233,9 +233,9 @@ void TFormPlanning::OuvrirPlanning() {
   AppliquerVerrouillage();
   TimerRaffraichissement->stop();
   AppliquerReglagesInit();
-  if (LitBooleen(QString(), QStringLiteral("PremierDemarrage"), true) || y() == 0) {
+  if (ReglagesBase::PremierDemarrage.Lit() || y() == 0) {
     if (LiensPlanning.ArrangerFenetres) LiensPlanning.ArrangerFenetres();
-    EcritBooleen(QString(), QStringLiteral("PremierDemarrage"), false);
+    ReglagesBase::PremierDemarrage.Ecrit(false);
   }
   DBPlanning1->SetMaintenant(DateHeure::Maintenant());
   if (LiensPlanning.ControleAttente) {
@@ -253,8 +253,8 @@ void TFormPlanning::OuvrirPlanning() {
 }
 
 void TFormPlanning::AppliquerReglagesInit() {
-  DBPlanning1->SetBordureOF(std::uint8_t(LitEntier(kSectionInit, QStringLiteral("BordureOF"), 0)));
-  const int freq = LitEntier(kSectionInit, QStringLiteral("FreqRefresh"), FreqRefreshDefaut);
+  DBPlanning1->SetBordureOF(std::uint8_t(ReglagesInit::BordureOF.Lit()));
+  const int freq = ReglagesInit::FreqRefresh.Lit();
   TimerRaffraichissement->setInterval(freq > 0 ? freq : FreqRefreshDefaut);
   // The options window keeps the list of the colour settings, their defaults and what each sets.
   for (const TLigneCouleur& couleur : TFormOption::LignesCouleur) (DBPlanning1->*couleur.Fixer)(couleur.Stockee());

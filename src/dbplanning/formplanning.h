@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "base/datetime.h"
+#include "data/reglagesdecrits.h"
 #include "forms/formbase.h"
 
 class QMenu;
@@ -55,6 +56,28 @@ struct TLiensPlanning {
   std::function<void(int iCodeLigne)> EditerLigne;
   std::function<bool(TUnOF* xOF, int& iQuantite)> SaisirQuantite;
   std::function<bool(TUnOF* xOF)> SaisirDuree;
+
+  // Calls f(name, link) for every link above, so that start-up can check them all and tests
+  // can set or clear them all.
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("LiensPlanning.OuvrirAttente", OuvrirAttente);
+    f("LiensPlanning.OuvrirToolBar", OuvrirToolBar);
+    f("LiensPlanning.FenetreAttente", FenetreAttente);
+    f("LiensPlanning.FenetreToolBar", FenetreToolBar);
+    f("LiensPlanning.ControleAttente", ControleAttente);
+    f("LiensPlanning.CacherRecherche", CacherRecherche);
+    f("LiensPlanning.MajBoutonsZoom", MajBoutonsZoom);
+    f("LiensPlanning.ActiverAnnulerAction", ActiverAnnulerAction);
+    f("LiensPlanning.AfficherPlanningModifie", AfficherPlanningModifie);
+    f("LiensPlanning.FenetresVerrouillees", FenetresVerrouillees);
+    f("LiensPlanning.ModeVerrouille", ModeVerrouille);
+    f("LiensPlanning.ArrangerFenetres", ArrangerFenetres);
+    f("LiensPlanning.EditerOF", EditerOF);
+    f("LiensPlanning.EditerLigne", EditerLigne);
+    f("LiensPlanning.SaisirQuantite", SaisirQuantite);
+    f("LiensPlanning.SaisirDuree", SaisirDuree);
+  }
 };
 extern TLiensPlanning LiensPlanning;
 
@@ -71,7 +94,7 @@ class TFormPlanning : public TFormBase {
  public:
   // The window's default size and the period of the refresh timer.
   static constexpr int LargeurDefaut = 500, HauteurDefaut = 337;
-  static constexpr int FreqRefreshDefaut = 60000;
+  static constexpr int FreqRefreshDefaut = ReglagesInit::FreqRefresh.Defaut;
   static constexpr const char* FormatCaption = " - %d OFs plannifiés";
 
   explicit TFormPlanning(QWidget* xProprietaire = nullptr);

@@ -15,6 +15,7 @@
 #include "controls/formpreparationrapport.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formplanning.h"
@@ -40,9 +41,11 @@ static void InitialiserRessources() {
   }
 }
 
-namespace {
+// The stored defaults are the automatic choices of the menus.
+static_assert(ReglagesInit::HauteurLigne.Defaut == TFormToolBar::TagHauteurAuto);
+static_assert(ReglagesInit::Periode.Defaut == TFormToolBar::PeriodeAuto);
 
-const QString kSection = QStringLiteral("Init");
+namespace {
 
 // The tool bars' rows are this far apart; buttons and their pictures have these sizes.
 constexpr int kHauteurRangee = 32;
@@ -105,7 +108,7 @@ TFormToolBar::TFormToolBar(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   CreerMenus();
   CreerOutils();
   RemplirMenusDuPlanning();
-  FPeutRetasser = LitBooleen(kSection, QStringLiteral("PeutRetasser"), true);
+  FPeutRetasser = ReglagesInit::PeutRetasser.Lit();
   ActRetasser->setEnabled(FPeutRetasser);
   PositionnerOutils(false);
 }
@@ -511,26 +514,26 @@ bool TFormToolBar::HauteurChoisie(int& iTag) const {
 // ---- Settings ---------------------------------------------------------------------------------
 
 void TFormToolBar::LireReglages() {
-  PositionnerOutils(LitEntier(kSection, QStringLiteral("PositionOutil"), 0) != 0);
+  PositionnerOutils(ReglagesInit::PositionOutil.Lit() != 0);
   SetGestionCouleurBarre(TGestionCouleurBarre::cbTjsActive);
-  ActCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("Calendrier"), true));
-  ActInfoBulle->setChecked(LitBooleen(kSection, QStringLiteral("InfoBulle"), true));
+  ActCalendrier->setChecked(ReglagesInit::Calendrier.Lit());
+  ActInfoBulle->setChecked(ReglagesInit::InfoBulle.Lit());
 
   LirePeriode();
 
-  ActOFSurCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("OFSurCalendrier"), true));
-  const bool horloge = LitBooleen(kSection, QStringLiteral("Horloge"), false);
+  ActOFSurCalendrier->setChecked(ReglagesInit::OFSurCalendrier.Lit());
+  const bool horloge = ReglagesInit::Horloge.Lit();
   ActHorloge->setChecked(horloge || ModeVerrouille());
-  ActLiaison->setChecked(LitBooleen(kSection, QStringLiteral("Liaison"), false));
-  const int sup = LitEntier(kSection, QStringLiteral("AffichageSup"), 1);
-  const int inf = LitEntier(kSection, QStringLiteral("AffichageInf"), 2);
-  const int tri = LitEntier(kSection, QStringLiteral("TriAttente"), 0);
+  ActLiaison->setChecked(ReglagesInit::Liaison.Lit());
+  const int sup = ReglagesInit::AffichageSup.Lit();
+  const int inf = ReglagesInit::AffichageInf.Lit();
+  const int tri = ReglagesInit::TriAttente.Lit();
   if (TPlanning* planning = Planning()) {
     planning->SetAffichageSurOFSup(sup);
     planning->SetAffichageSurOFInf(inf);
     planning->SetTriAttente(tri);
   }
-  ChoisirHauteur(LitEntier(kSection, QStringLiteral("HauteurLigne"), TagHauteurAuto));
+  ChoisirHauteur(ReglagesInit::HauteurLigne.Lit());
 
   if (TPlanning* planning = Planning()) planning->SetLectureSeule(ActHorloge->isChecked());
   if (FormPlanning && !FPlanningDonne) FormPlanning->ChargementAutomatique(ActHorloge->isChecked());
@@ -542,10 +545,10 @@ void TFormToolBar::LireReglages() {
 // without a period it can draw. What is refused gives way to the automatic period, the
 // default of "Periode", and the refusal goes to the debug trace.
 void TFormToolBar::LirePeriode() {
-  const int periode = LitEntier(kSection, QStringLiteral("Periode"), PeriodeAuto);
+  const int periode = ReglagesInit::Periode.Lit();
   if (periode == PeriodeExplicite) {
-    const TDateTime debut = LitDate(kSection, QStringLiteral("PeriodeDebut"), Aujourdhui() - 1);
-    const TDateTime fin = LitDate(kSection, QStringLiteral("PeriodeFin"), Aujourdhui() + 1);
+    const TDateTime debut = ReglagesInit::PeriodeDebut.Lit();
+    const TDateTime fin = ReglagesInit::PeriodeFin.Lit();
     const QString refus = PeriodePlanning::Refus(debut, fin);
     if (refus.isEmpty()) {
       AppliquerPeriodeExplicite(debut, fin);
@@ -578,25 +581,25 @@ void TFormToolBar::AppliquerBoutonsAuPlanning() {
 }
 
 void TFormToolBar::EcrireReglages() {
-  EcritEntier(kSection, QStringLiteral("PositionOutil"), FTroisRangees ? 1 : 0);
-  EcritBooleen(kSection, QStringLiteral("Calendrier"), ActCalendrier->isChecked());
-  EcritBooleen(kSection, QStringLiteral("InfoBulle"), ActInfoBulle->isChecked());
-  EcritEntier(kSection, QStringLiteral("Periode"), FChoixPeriode);
+  ReglagesInit::PositionOutil.Ecrit(FTroisRangees ? 1 : 0);
+  ReglagesInit::Calendrier.Ecrit(ActCalendrier->isChecked());
+  ReglagesInit::InfoBulle.Ecrit(ActInfoBulle->isChecked());
+  ReglagesInit::Periode.Ecrit(FChoixPeriode);
   TPlanning* planning = Planning();
   if (FChoixPeriode == PeriodeExplicite && planning) {
-    EcritDate(kSection, QStringLiteral("PeriodeDebut"), Int(planning->PlageDebut()));
-    EcritDate(kSection, QStringLiteral("PeriodeFin"), Int(planning->PlageFin()));
+    ReglagesInit::PeriodeDebut.Ecrit(Int(planning->PlageDebut()));
+    ReglagesInit::PeriodeFin.Ecrit(Int(planning->PlageFin()));
   }
-  EcritBooleen(kSection, QStringLiteral("OFSurCalendrier"), ActOFSurCalendrier->isChecked());
-  EcritBooleen(kSection, QStringLiteral("Horloge"), ActHorloge->isChecked());
-  EcritBooleen(kSection, QStringLiteral("Liaison"), ActLiaison->isChecked());
+  ReglagesInit::OFSurCalendrier.Ecrit(ActOFSurCalendrier->isChecked());
+  ReglagesInit::Horloge.Ecrit(ActHorloge->isChecked());
+  ReglagesInit::Liaison.Ecrit(ActLiaison->isChecked());
   if (planning) {
-    EcritEntier(kSection, QStringLiteral("AffichageSup"), planning->AffichageSurOFSup());
-    EcritEntier(kSection, QStringLiteral("AffichageInf"), planning->AffichageSurOFInf());
-    EcritEntier(kSection, QStringLiteral("TriAttente"), planning->TriAttente());
+    ReglagesInit::AffichageSup.Ecrit(planning->AffichageSurOFSup());
+    ReglagesInit::AffichageInf.Ecrit(planning->AffichageSurOFInf());
+    ReglagesInit::TriAttente.Ecrit(planning->TriAttente());
   }
   int tag = 0;
-  if (HauteurChoisie(tag)) EcritEntier(kSection, QStringLiteral("HauteurLigne"), tag);
+  if (HauteurChoisie(tag)) ReglagesInit::HauteurLigne.Ecrit(tag);
 }
 
 // ---- Actions ----------------------------------------------------------------------------------

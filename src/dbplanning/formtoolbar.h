@@ -82,6 +82,14 @@ class TFormToolBar : public TFormBase {
   // day chosen.
   std::function<bool(TDateTime& dtPremier, TDateTime& dtDernier)> OnChoisirPeriode;
 
+  // Calls f(name, hook) for each of the three above (see TLiensPlanning::PourChaqueLien).
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("FormToolBar.OnRechercheAvancee", OnRechercheAvancee);
+    f("FormToolBar.OnApercu", OnApercu);
+    f("FormToolBar.OnChoisirPeriode", OnChoisirPeriode);
+  }
+
   // ---- Interface ---------------------------------------------------------------------------
   // The chart driven: the planning window's unless another was given.
   TPlanning* Planning() const;

@@ -13,6 +13,7 @@
 #include "base/widgets/couleurs.h"
 #include "data/outilsjeux.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "fb/abandon.h"
 #include "fb/jeumodifiable.h"
 #include "fb/modelejeu.h"
@@ -30,12 +31,11 @@ TReglagesGrilles& ReglagesGrilles() {
 
 void LitReglagesGrilles() {
   TReglagesGrilles& r = ReglagesGrilles();
-  const TReglagesGrilles defauts;
-  r.Couleur1 = LitEntier(QStringLiteral("Init"), QStringLiteral("GridCouleur1"), defauts.Couleur1);
-  r.Couleur2 = LitEntier(QStringLiteral("Init"), QStringLiteral("GridCouleur2"), defauts.Couleur2);
-  const int iFond = LitEntier(QStringLiteral("Init"), QStringLiteral("GridFond"), -1);
-  r.Fond = iFond == -1 ? clWindow : iFond;
-  r.Horizontale = LitBooleen(QStringLiteral("Init"), QStringLiteral("GridHorizontale"), defauts.Horizontale);
+  r.Couleur1 = ReglagesInit::GridCouleur1.Lit();
+  r.Couleur2 = ReglagesInit::GridCouleur2.Lit();
+  const int iFond = ReglagesInit::GridFond.Lit();
+  r.Fond = iFond == ReglagesInit::GridFond.Defaut ? clWindow : iFond;
+  r.Horizontale = ReglagesInit::GridHorizontale.Lit();
 }
 
 namespace {

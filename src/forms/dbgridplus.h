@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "base/tcolor.h"
+#include "data/reglagesdecrits.h"
 
 class QTimer;
 class TChamp;
@@ -27,10 +28,10 @@ class TEnteteGrille;
 
 // Process-wide settings of every grid whose Tous is set (section "Init" of the settings).
 struct TReglagesGrilles {
-  TColor Couleur1 = 0xD7D7D7;
-  TColor Couleur2 = 0xFFFFFF;
+  TColor Couleur1 = ReglagesInit::GridCouleur1.Defaut;
+  TColor Couleur2 = ReglagesInit::GridCouleur2.Defaut;
   TColor Fond = clWindow;
-  bool Horizontale = false;  // copied unchanged into CouleurVerticale
+  bool Horizontale = ReglagesInit::GridHorizontale.Defaut;  // copied unchanged into CouleurVerticale
 };
 TReglagesGrilles& ReglagesGrilles();
 // Reads "GridCouleur1", "GridCouleur2", "GridFond" (-1: the window colour) and

@@ -76,6 +76,17 @@ struct TLiensEcrans {
   // Reads the whole plan again (calendars included).
   std::function<void()> RechargerPlanning;
 
+  // Calls f(name, link) for every link above (see TLiensPlanning::PourChaqueLien).
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("LiensEcrans.ModeVerrouille", ModeVerrouille);
+    f("LiensEcrans.PlanningVisible", PlanningVisible);
+    f("LiensEcrans.RechargerOF", RechargerOF);
+    f("LiensEcrans.HeuresPlanning", HeuresPlanning);
+    f("LiensEcrans.PlanningModifie", PlanningModifie);
+    f("LiensEcrans.RechargerPlanning", RechargerPlanning);
+  }
+
   bool EstVerrouille() const { return ModeVerrouille && ModeVerrouille(); }
   bool EstPlanningVisible() const { return PlanningVisible && PlanningVisible(); }
 };

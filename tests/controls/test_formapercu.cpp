@@ -196,7 +196,7 @@ TEST_F(Apercu, ActiveeSansDemandeLaFenetreSeFerme) {
   EXPECT_EQ(FormPreparationRapport->size(), QSize(270, 81));
   FormPreparationRapport->show();
   FormPreparationRapport->activateWindow();
-  EXPECT_TRUE(Attendre([] { return !FormPreparationRapport->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !FormPreparationRapport->isVisible(); }));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(TRapportEssai::NbVivants, 0);
 }

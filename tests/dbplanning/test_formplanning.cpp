@@ -94,22 +94,7 @@ class FormPlanningTest : public PlanningDemoTest {
   }
 
   // One value read by a connection of its own (another workstation).
-  QVariant ValeurAilleurs(const QString& sql) const {
-    TConnexion cnx;
-    TTransaction t;
-    OuvrirAilleurs(cnx);
-    t.SetDefaultDatabase(&cnx);
-    TRequete q;
-    q.SetDatabase(&cnx);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.Open();
-    const QVariant v = q.IsEmpty() || q.Fields(0).IsNull() ? QVariant() : q.Fields(0).Value();
-    q.Close();
-    t.Commit();
-    cnx.Close();
-    return v;
-  }
+  QVariant ValeurAilleurs(const QString& sql) const { return ::ValeurAilleurs(FChemin, ParamsDefaut(), sql); }
   // Every change of SP_OF fails from now on, as a broken trigger or a lost right would.
   void RefuserEcrituresOF() const {
     ExecuterAilleurs({"CREATE EXCEPTION E_TEST_REFUS 'Refus du test'",

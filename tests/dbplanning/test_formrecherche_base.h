@@ -42,7 +42,7 @@ class FenetresDemo : public PlanningDemoTest {
     delete FormToolBar;
     delete FormAttente;
     delete FormPlanning;
-    LiensPlanning = TLiensPlanning();
+    FLiens.Vider();
     PlanningDemoTest::TearDown();
   }
 

@@ -28,7 +28,7 @@ class ToolBarPlanning : public PlanningDemoTest {
     delete FormToolBar;
     delete FormAttente;
     delete FormPlanning;
-    LiensPlanning = TLiensPlanning();
+    FLiens.Vider();
     PlanningDemoTest::TearDown();
   }
 

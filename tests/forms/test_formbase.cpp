@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "../base/applicationtest.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
 #include "controls/traduction.h"
@@ -31,13 +32,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_formbase";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 class TFormEssai : public TFormBase {
   Q_OBJECT

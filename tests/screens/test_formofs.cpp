@@ -559,7 +559,7 @@ TEST_F(FormOFsTest, SaisieRefuseeSansDroitDeModifier) {
     Cliquer(f.Cadre->BtnFermer());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FormOFs, nullptr);
-    LiensEcrans() = TLiensEcrans();
+    FLiens.Vider();
     Executer("delete from SP_DROIT");
   }
 }

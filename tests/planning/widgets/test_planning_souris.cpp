@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 
+#include "../../base/applicationtest.h"
+#include "../../base/minuterietest.h"
 #include "../core/fixture.h"
 #include "planning/widgets/attente.h"
 #include "planning/widgets/infobulle.h"
@@ -23,28 +24,12 @@ namespace {
 using namespace fixture;
 using PlanningDim::HauteurEntete;
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 // The application must exist before the fixture's chart is built.
 struct AppliPrete {
   AppliPrete() { Appli(); }
 };
-
-bool Attendre(const std::function<bool()>& condition, int iMaxMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > iMaxMs) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // An order that a subclass counts as locked without being in production: a drop in front of
 // it is possible, after a question.
@@ -465,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                  autre->show();
                  autre->activateWindow();
                  EXPECT_TRUE(QTest::qWaitForWindowActive(autre));
-                 Attendre([] { return !Souris().Image->GlisserEnCours(); }, 1000);
+                 QTest::qWaitFor([] { return !Souris().Image->GlisserEnCours(); }, 1000);
                  autre->close();
                }},
         CasFin{"FenetreCachee", [](SourisTest&, TPlanning& p) { p.hide(); }},
@@ -614,7 +599,7 @@ TEST_F(SourisTest, LEtiquetteDitLaLigneLOFEtLaDate) {
   EXPECT_EQ(p.TexteEtiquette(-1, surOF.x(), 0), date);
   EXPECT_EQ(p.TexteEtiquette(-1, 10, 0), QString());
   QTest::mouseMove(&p, surOF);
-  EXPECT_TRUE(Attendre([&] { return p.EtiquetteInfo()->text() == QStringLiteral("A - OF \"OF1\" - ") + date; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.EtiquetteInfo()->text() == QStringLiteral("A - OF \"OF1\" - ") + date; }));
 }
 
 // A line named with markup shows its name as typed: read as markup, a heading pushed the
@@ -625,7 +610,7 @@ TEST_F(SourisTest, LEtiquetteMontreLeNomTelQuelSansBalisage) {
   const QPoint surOF = Point(10, Jour(0, 9));
   QTest::mouseMove(&p, surOF);
   QLabel* etiquette = p.EtiquetteInfo();
-  ASSERT_TRUE(Attendre([&] { return etiquette->text().startsWith(QStringLiteral("<h1>Presse</h1> - OF")); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return etiquette->text().startsWith(QStringLiteral("<h1>Presse</h1> - OF")); }));
   EXPECT_EQ(etiquette->textFormat(), Qt::PlainText);
   // One line of the label's font, as any other name.
   EXPECT_LE(etiquette->sizeHint().height(), etiquette->fontMetrics().height() + 2 * etiquette->margin() + 4);
@@ -638,12 +623,14 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   p.InfoBulle(of, 0, attendu);
 
   QTest::mouseMove(&p, Point(10, Jour(0, 9)));
-  ASSERT_TRUE(Attendre([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
   EXPECT_EQ(bulle->OFEnAttente(), of->CodeInterne());
   EXPECT_EQ(bulle->Legende(), QStringLiteral("Code OF : 1"));
-  QTest::qWait(700);
+  EXPECT_EQ(bulle->Minuterie().interval(), TInfoBulle::DelaiAffichage);
+  EXPECT_TRUE(bulle->Minuterie().isActive());
   EXPECT_FALSE(bulle->isVisible());
-  ASSERT_TRUE(Attendre([&] { return bulle->isVisible(); }, 1000));
+  Expirer(bulle->Minuterie());
+  ASSERT_TRUE(bulle->isVisible());
   EXPECT_EQ(bulle->Texte(), attendu);
   EXPECT_EQ(bulle->Minuterie().interval(), TInfoBulle::DureeAffichage);
   EXPECT_TRUE(bulle->Minuterie().isActive());
@@ -659,13 +646,13 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   QMouseEvent surBulle(QEvent::MouseMove, QPointF(3, 3), bulle->mapToGlobal(QPointF(3, 3)),
                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(bulle, &surBulle);
-  EXPECT_TRUE(Attendre([&] { return !bulle->isVisible(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bulle->isVisible(); }, 1000));
 
   // Leaving the order for an empty place cancels a pending tooltip.
   QTest::mouseMove(&p, Point(10, Jour(0, 9)) + QPoint(2, 0));
-  ASSERT_TRUE(Attendre([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
   QTest::mouseMove(&p, Point(10, Jour(2, 9)));
-  QTest::qWait(1300);
+  EXPECT_FALSE(bulle->Minuterie().isActive()) << "nothing left to show it";
   EXPECT_FALSE(bulle->isVisible());
 }
 
@@ -711,7 +698,9 @@ TEST_F(SourisTest, LInfoBulleDisparaitQuandLaVueChangeOuQuUneAutreFenetreVientDe
     // A pointer back exactly where it armed the last tooltip would not arm another.
     QTest::mouseMove(&p, {1, 1});
     QTest::mouseMove(&p, Point(10, Jour(0, 9)) + QPoint(iDecalage++, 0));
-    ASSERT_TRUE(Attendre([&] { return bulle->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+    Expirer(bulle->Minuterie());
+    ASSERT_TRUE(bulle->isVisible());
     c.changer();
     EXPECT_FALSE(bulle->isVisible());
     EXPECT_FALSE(bulle->Minuterie().isActive());
@@ -722,7 +711,8 @@ TEST_F(SourisTest, SansGestionInfoBulleRienNeParait) {
   Poser(10, 1, Jour(0, 8), 2);
   p.SetGestionInfoBulle(false);
   QTest::mouseMove(&p, Point(10, Jour(0, 9)));
-  QTest::qWait(1300);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Souris().InfoBulle->Minuterie().isActive());
   EXPECT_FALSE(Souris().InfoBulle->isVisible());
 }
 
