@@ -41,6 +41,8 @@ QString CheminTrace(const QString& chDossierProgramme) {
   return QDir(DossierUtilisateur()).filePath(QString::fromLatin1(NomTrace));
 }
 
+QString CheminReprise() { return QDir(DossierUtilisateur()).filePath(QStringLiteral("planning-non-enregistre.json")); }
+
 QString FichierParDefaut(const QString& chNom, const QString& chDossierProgramme) {
   const QString aCote = QDir(chDossierProgramme).filePath(chNom);
   if (QFileInfo::exists(aCote)) return aCote;
