@@ -151,14 +151,17 @@ class DroitPlanifServeur : public Dm5Test {
     return nom;
   }
 
-  // The start of an order as the database has it, read by an attachment of its own.
-  QDateTime DebutEnBase(int cle) {
+  // The start of an order as the database has it, in seconds (-1 when it has none), read
+  // by an attachment of its own.
+  qint64 DebutEnBase(int cle) {
     TConnexion cnx;
     FBase.Connecter(cnx);
-    const QDateTime debut = ValeurSql(cnx, QStringLiteral("SELECT DHD_OF FROM SP_OF WHERE C_OF = %1").arg(cle))
-                                .toDateTime();
+    const QVariant debut = ValeurSql(
+        cnx, QStringLiteral("SELECT DATEDIFF(SECOND FROM TIMESTAMP '2000-01-01 00:00:00' TO DHD_OF) FROM SP_OF "
+                            "WHERE C_OF = %1")
+                 .arg(cle));
     cnx.Close();
-    return debut;
+    return debut.isNull() ? -1 : debut.toLongLong();
   }
 
   TBaseServeur FBase;
@@ -294,8 +297,8 @@ TEST_P(DroitPlanifServeurApresEnregistrement, AWorkstationBackAfterAnotherSaveKe
   const int ligneX2 = x2ChezB->CodeLigne;
   ASSERT_EQ(FB.Planning->PlanifierOF(x2ChezB, ligneX2, x2ChezB->DebutOF() + 3), rpPlanifie);
   ASSERT_TRUE(FB.Planning->SauvegarderPlanning()) << FReponses.Textes().join(" | ").toStdString();
-  const QDateTime debutX2ParB = DebutEnBase(x2);
-  ASSERT_TRUE(debutX2ParB.isValid());
+  const qint64 debutX2ParB = DebutEnBase(x2);
+  ASSERT_GE(debutX2ParB, 0);
   if (bLibreAuRetour) FB.Module->GestionPostePlanif(true, Tdm5::mppLiberer, false);
   FReponses.Effacer();
 
