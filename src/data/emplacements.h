@@ -34,7 +34,7 @@ QString CheminTrace(const QString& chDossierProgramme = DossierProgramme());
 
 // The plan changes kept when the program was stopped before they were saved (a terminate
 // signal), to be offered back at the next start: in the user's data folder, whatever the
-// copy, since they are this user's work.
+// copy, since they are this user's work. The folder is not made here.
 QString CheminReprise();
 
 // The default-settings file chNom: the one of the executable's folder, else the one of the

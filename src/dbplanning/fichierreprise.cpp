@@ -1,5 +1,6 @@
 #include "dbplanning/fichierreprise.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -52,6 +53,9 @@ void Ecrire(const QString& chFichier, const TContenu& contenu) {
                            {QStringLiteral("base"), contenu.Base},
                            {QStringLiteral("modifications"), modifications}};
   const QByteArray octets = QJsonDocument(racine).toJson();
+  // A user's data folder may not exist yet; a folder that cannot be made shows as the
+  // file that cannot be written.
+  QDir().mkpath(QFileInfo(chFichier).absolutePath());
   EcrireFichier(chFichier, [&octets](QIODevice& d) {
     if (d.write(octets) != octets.size()) throw EErreur(d.errorString());
   });
