@@ -312,6 +312,9 @@ void TDemarrage::PrepareArretSurSignal() {
 void TDemarrage::ArretDemande() {
   FArretDemande = true;
   Journal(QStringLiteral("signal"));
+  // Not written to the shared database, where others would reload a half-made plan: kept
+  // for this user's next start.
+  if (FormPlanning) FormPlanning->GarderModificationsNonEnregistrees();
   if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
 }
 

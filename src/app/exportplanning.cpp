@@ -92,6 +92,9 @@ class TPlanningExport {
     TDBPlanningZephon* chart = FormPlanning->DBPlanning1;
     chart->resize(TailleGraphique);
     chart->SetLectureSeule(true);
+    // Nothing is saved from here: the save count is not read (a database of an earlier
+    // version, not brought up to date by a program yet, exports as well).
+    chart->SetTableEnregistrement(nullptr);
     FBarre->SetPlanning(chart);
     FBarre->LireReglages();
     if (demande.bPeriode) FBarre->AppliquerPeriodeExplicite(demande.Du, demande.Au);

@@ -124,6 +124,9 @@ class Tdm5 : public QObject {
   std::function<bool()> OnPlanningModifie;
   // The planning right was asked or changed: refresh what shows it (MajPostePlanif).
   std::function<void()> OnMajPostePlanif;
+  // This workstation, with unsaved changes, took the planning right back after a lost
+  // connection: whoever held the plan's changes checks that nobody saved meanwhile.
+  std::function<void()> OnDroitRepris;
   // Loads the grid colours once connected.
   std::function<void()> OnChargerCouleursGrille;
 

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -15,6 +17,9 @@
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
+#include "data/emplacements.h"
+#include "dbplanning/fichierreprise.h"
+#include "planning/core/trace.h"
 #include "data/reglages.h"
 #include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
@@ -214,6 +219,11 @@ void TFormPlanning::BrancherModuleDonnees() {
     if (FormPlanning) FormPlanning->PlanningModifieAilleurs();
   };
   dm5->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
+  dm5->OnDroitRepris = [] {
+    if (FormPlanning)
+      EtapeProtegee(QStringLiteral("ReprendreSurPlanEnregistre"),
+                    [] { FormPlanning->DBPlanning1->ReprendreSurPlanEnregistre(); });
+  };
 }
 
 // ---- Opening, reloading -------------------------------------------------------------------------
@@ -250,6 +260,7 @@ void TFormPlanning::OuvrirPlanning() {
     if (*lien)
       if (TFormBase* f = (*lien)()) f->show();
   DBPlanning1->Rechercher(crAucun, QString());
+  ProposerReprise();
 }
 
 void TFormPlanning::AppliquerReglagesInit() {
@@ -324,6 +335,72 @@ void TFormPlanning::PlanningModifieAilleurs() {
 }
 
 bool TFormPlanning::PlanningModifie() const { return DBPlanning1->ModifPlanning(); }
+
+void TFormPlanning::GarderModificationsNonEnregistrees() {
+  if (!PlanningModifie()) return;
+  try {
+    const QList<TModificationOF> modifications = DBPlanning1->ModificationsNonEnregistrees();
+    if (modifications.isEmpty()) return;
+    FichierReprise::Ecrire(Emplacements::CheminReprise(),
+                           {dm5 ? dm5->DBOrdo->DatabaseName() : QString(), modifications});
+    EcrireTrace(QStringLiteral("Modifications du planning gardées : %1 OF").arg(modifications.size()));
+  } catch (const std::exception& e) {
+    // Stopping asks nothing: the trace and the terminal are all that is left to tell.
+    const auto* erreur = dynamic_cast<const EErreur*>(&e);
+    const QString texte = QString::fromUtf8("Modifications du planning non gardées : ") +
+                          (erreur ? erreur->Message() : QString::fromUtf8(e.what()));
+    EcrireTrace(texte);
+    qWarning("%s", qPrintable(texte));
+  }
+}
+
+void TFormPlanning::ProposerReprise() {
+  const QString chemin = Emplacements::CheminReprise();
+  if (FReprisePropose || !QFileInfo::exists(chemin)) return;
+  FReprisePropose = true;
+  if (!dm5 || !DBPlanning1->Active() || DBPlanning1->LectureSeule()) return;
+  FichierReprise::TContenu contenu;
+  try {
+    contenu = FichierReprise::Lire(chemin);
+  } catch (const EErreur& e) {
+    // Put aside rather than offered at every start.
+    QFile::remove(chemin + QStringLiteral(".illisible"));
+    QFile::rename(chemin, chemin + QStringLiteral(".illisible"));
+    MsgErreur(QStringLiteral("Erreur dans ProposerReprise : \n\r") + e.Message());
+    return;
+  }
+  if (contenu.Base != dm5->DBOrdo->DatabaseName()) return;
+  QStringList ailleurs;
+  const QList<TModificationOF> reportables = DBPlanning1->ModificationsReportables(contenu.Modifications, ailleurs);
+  const QString arret = QString::fromUtf8(
+                            "Le programme a été arrêté alors que le planning avait des modifications non "
+                            "enregistrées (%1 OF).")
+                            .arg(contenu.Modifications.size());
+  const QString listeAilleurs =
+      QString::fromUtf8("Ces OF ont été modifiés depuis sur un autre poste et restent comme la base les a : ") +
+      TDBPlanning::ListeOFs(ailleurs);
+  if (reportables.isEmpty()) {
+    MsgAttention(arret + QStringLiteral("\n\r") + listeAilleurs);
+    QFile::remove(chemin);
+    return;
+  }
+  QString question = arret + QString::fromUtf8("\n\rVoulez-vous les remettre sur le planning ? Elles ne seront "
+                                               "enregistrées qu'en validant le planning.");
+  if (!ailleurs.isEmpty()) question += QStringLiteral("\n\r\n\r") + listeAilleurs;
+  if (!MsgConfirmation(question)) {
+    QFile::remove(chemin);
+    return;
+  }
+  // Changing the plan takes the right, as a drag does; refused, the planner has been told
+  // who holds it and the changes wait for a later start.
+  bool bDroit = false;
+  EtapeProtegee(QStringLiteral("GestionPostePlanif"),
+                [&bDroit] { bDroit = dm5->GestionPostePlanif(true, Tdm5::mppPrendre, true); });
+  if (!bDroit) return;
+  DBPlanning1->ReporterModifications(reportables);
+  MajPlanningModifie();
+  QFile::remove(chemin);
+}
 
 // ---- Leaving the planning -----------------------------------------------------------------------
 

@@ -156,6 +156,15 @@ class TFormPlanning : public TFormBase {
   void AjusterLargeurNoms();
   // Whether the chart holds unsaved changes.
   bool PlanningModifie() const;
+  // The program is being stopped (a terminate signal): the unsaved changes are kept in the
+  // user's recovery file rather than written to the shared database, half-made as they
+  // may be. Never asks; a file that cannot be written is only traced.
+  void GarderModificationsNonEnregistrees();
+  // Once the plan is loaded, the changes kept by a stopped program are offered back (Yes
+  // or No), the orders changed elsewhere since left out and named; the file is removed
+  // once answered. Changes of another database, or a plan that may not be changed now
+  // (read-only, the right held elsewhere), keep the file for a later start.
+  void ProposerReprise();
 
   // ---- Handlers (the waiting list's double click uses DBPlanning1ClickOF) ------------------
   void DBPlanning1ClickOF(TPlanning* Sender, TUnOF* xOF);
@@ -200,6 +209,7 @@ class TFormPlanning : public TFormBase {
   bool FRenvoiMolette = false;
   bool FPeutFermer = false;
   bool FFermeSatellites = false;
+  bool FReprisePropose = false;
 };
 
 // The application's planning window (created on first display, kept afterwards).
