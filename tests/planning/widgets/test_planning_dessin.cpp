@@ -239,6 +239,48 @@ TEST_F(PlanningDessin, ImpressionSurUneImageEtUnPdf) {
   p->ImprimerGANTT(nullptr, 800, 46008, 46000, 0, 0, 400);
 }
 
+// Printing draws from a view of its own: the chart on screen keeps its scroll, its rows and
+// its image, and a paint after the print shows what was shown before it.
+TEST_F(PlanningDessin, ImprimerLaisseLeGraphiqueTelQuel) {
+  for (int code = 2; code <= 30; ++code) p->AjouterLigne(code, QStringLiteral("L%1").arg(code), 1, 3);
+  p->SetHauteurLigneAuto(false);
+  p->SetHauteurMiniLigne(30);
+  p->SetZoom(4);
+  p->BarreHorizontale()->SetPosition(p->BarreHorizontale()->Max() / 2);
+  ASSERT_TRUE(p->BarreVerticale()->isEnabled());
+  p->BarreVerticale()->SetPosition(12);
+  const QImage avant = Rendu();
+  struct TEtat {
+    int vertical, horizontal;
+    double haut, hauteurRang, debut, fin;
+    int largeur, maintenant;
+    bool operator==(const TEtat&) const = default;
+  };
+  auto etat = [&] {
+    return TEtat{p->BarreVerticale()->Position(), p->BarreHorizontale()->Position(), p->Ligne(20)->Haut,
+                 p->HauteurRang(), p->DebutAffiche(), p->FinAffiche(), p->ILargeur(), p->PosLigneMaintenant()};
+  };
+  const TEtat attendu = etat();
+
+  QImage page(1200, 900, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter pp(&page);
+    p->ImprimerGANTT(&pp, 1100, 46008, 46000, 30, 30, 800);
+  }
+  EXPECT_TRUE(etat() == attendu) << "vertical " << p->BarreVerticale()->Position() << ", line 20 at "
+                                 << p->Ligne(20)->Haut << " (was " << attendu.haut << ")";
+  // No paint ran in between: the images are the ones drawn before the print...
+  QImage image(p->size(), QImage::Format_RGB32);
+  p->render(&image);
+  EXPECT_EQ(image, avant) << "the chart on screen changed";
+  // ...and drawn again they are the same.
+  EXPECT_EQ(Rendu(), avant);
+  // The page holds every line, the last one included, rows shrunk to fit.
+  QImage ligneTrente(page.copy(30, 30 + 48 + 752 - 30, 50, 30));
+  EXPECT_NE(ligneTrente.pixelColor(10, 15), QColor(Qt::white)) << "no name cell of the last line";
+}
+
 TEST_F(PlanningDessin, EntreesDegenerees) {
   TReponseurScripte r;
   // Orders dated 0 and 999999, a line without calendar and one always closed.
