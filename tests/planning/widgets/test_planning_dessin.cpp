@@ -281,6 +281,57 @@ TEST_F(PlanningDessin, ImprimerLaisseLeGraphiqueTelQuel) {
   EXPECT_NE(ligneTrente.pixelColor(10, 15), QColor(Qt::white)) << "no name cell of the last line";
 }
 
+// The legend's samples are the chart's own painting with its settings of the moment: a colour
+// changed is a sample changed; a calendar state shows as its slots do, an unpainted one not.
+TEST_F(PlanningDessin, LegendeDessineeCommeLeGraphique) {
+  p->SetCouleurPreparation(clGreen);
+  p->SetCouleurOFRetard(clFuchsia);
+  p->SetCouleurOFAvance(clTeal);
+  p->DefinirMotifCalendrier(3, 4, clNavy);
+  p->NommerEtatCalendrier(3, QStringLiteral(" Fermé "));
+  p->DefinirMotifCalendrier(5, 1, clOlive);  // motif 1: slots never painted
+  p->DefinirMotifCalendrier(7, 0, clMaroon);
+  const std::vector<TEntreeLegende> entrees = p->EntreesLegende();
+  QStringList libelles;
+  for (const TEntreeLegende& e : entrees) libelles << e.Libelle;
+  EXPECT_EQ(libelles, (QStringList{"Préparation", "Production (couleurs de l'OF)", "Finalisation", "OF en retard",
+                                   "OF en avance", "OF soldé", "Maintenant", "Fermé", "État 7"}));
+  auto echantillon = [&](const QString& chLibelle) {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter pp(&img);
+    entrees[libelles.indexOf(chLibelle)].Dessiner(pp, img.rect());
+    return img;
+  };
+  EXPECT_EQ(echantillon("Préparation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(clGreen)));
+  EXPECT_EQ(echantillon("Finalisation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(p->CouleurFinalisation())));
+  // Late and early orders: a double frame in their colour around the production zone.
+  for (const auto& [libelle, couleur] : {std::pair{"OF en retard", clFuchsia}, std::pair{"OF en avance", clTeal}}) {
+    const QImage img = echantillon(QString::fromUtf8(libelle));
+    EXPECT_EQ(img.pixelColor(20, 3), Rvb(couleur)) << libelle;
+    EXPECT_EQ(img.pixelColor(20, 4), Rvb(couleur)) << libelle;
+    EXPECT_NE(img.pixelColor(20, 8), Rvb(couleur)) << libelle;
+  }
+  EXPECT_EQ(echantillon("OF soldé").pixelColor(20, 10), Rvb(p->CouleurClos()));
+  const QImage maintenant = echantillon("Maintenant");
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x(), 10), Rvb(clRed));
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x() + 2, 10), QColor(Qt::white));
+  EXPECT_EQ(echantillon("Fermé").pixelColor(5, 10), Rvb(TPlanning::Eclaircir(clNavy)));
+  // With hatching on, the state's pattern: its colour on the diagonal, the background beside.
+  p->SetHachure(true);
+  const QImage hachure = echantillon("Fermé");
+  EXPECT_EQ(hachure.pixelColor(4, 4), Rvb(clNavy));
+  EXPECT_EQ(hachure.pixelColor(5, 4), Rvb(p->CouleurPasse()));
+
+  // Entries flow in rows: a narrower legend is taller, and a zone wide enough takes one row.
+  QImage page(1600, 400, QImage::Format_RGB32);
+  QPainter pp(&page);
+  const int hLarge = p->DessinerLegende(pp, QRect(0, 0, 1600, 400), false, false);
+  const int hEtroit = p->DessinerLegende(pp, QRect(0, 0, 300, 400), false, false);
+  EXPECT_GE(hLarge, 20);
+  EXPECT_GT(hEtroit, 3 * hLarge);
+}
+
 TEST_F(PlanningDessin, EntreesDegenerees) {
   TReponseurScripte r;
   // Orders dated 0 and 999999, a line without calendar and one always closed.
