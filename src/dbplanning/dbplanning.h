@@ -60,6 +60,9 @@ class TDBPlanning : public TPlanning {
   void SetTableCalendriers(TJeuDonnees* x) { FTableCalendriers = x; }
   TJeuDonnees* TableCalendriersSpecif() const { return FTableCalendriersSpecif.data(); }
   void SetTableCalendriersSpecif(TJeuDonnees* x) { FTableCalendriersSpecif = x; }
+  // The names of the calendar states, for the legend (C_ETAT_CAL, LIB_ETAT_CAL); optional.
+  TJeuDonnees* TableEtatsCalendrier() const { return FTableEtatsCalendrier.data(); }
+  void SetTableEtatsCalendrier(TJeuDonnees* x) { FTableEtatsCalendrier = x; }
   TProcedureStockee* ProcPlannifier() const { return FProcPlannifier.data(); }
   void SetProcPlannifier(TProcedureStockee* x) { FProcPlannifier = x; }
   // Run first in the save's own transaction (SP_VERIFIER_POSTE_PLANIF): confirms that this
@@ -165,6 +168,7 @@ class TDBPlanning : public TPlanning {
   QPointer<TJeuDonnees> FTableOFsMAJ;
   QPointer<TJeuDonnees> FTableCalendriers;
   QPointer<TJeuDonnees> FTableCalendriersSpecif;
+  QPointer<TJeuDonnees> FTableEtatsCalendrier;
   QPointer<TProcedureStockee> FProcPlannifier;
   QPointer<TProcedureStockee> FProcDroitPlanif;
   QString FNomPoste;

@@ -276,6 +276,12 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // The name of a calendar state in the legend ("État n" until the data names it).
   QString LibelleEtatCalendrier(int iEtat) const;
   void NommerEtatCalendrier(int iEtat, const QString& chLibelle);
+  // A sample bar as DessinerOF draws an order of that kind, its production zone between the
+  // fractions dDebutProd and dFinProd of the sample's width, in the colours c1 (upper half)
+  // and c2 (lower half).
+  enum class TGenreEchantillon { Normal, Retard, Avance, Solde };
+  std::function<void(QPainter& p, const QRect& r)> EchantillonBarre(TGenreEchantillon genre, double dDebutProd,
+                                                                    double dFinProd, TColor c1, TColor c2);
 
   // ---- Layout hooks and layout virtuals ----------------------------------------------------
   virtual void CalculerHauteurs(bool bAuto);

@@ -21,9 +21,6 @@ constexpr int HauteurEchantillon = 20;  // a bar's height at which its frames st
 constexpr int EcartEchantillonTexte = 6;
 constexpr int EcartEntrees = 18;
 constexpr int EcartRangees = 4;
-
-// What a sample order looks like: its frame follows its dates against its deadlines.
-enum class TGenreEchantillon { Normal, Retard, Avance, Solde };
 }  // namespace
 
 QString TPlanning::LibelleEtatCalendrier(int iEtat) const {
@@ -36,39 +33,42 @@ void TPlanning::NommerEtatCalendrier(int iEtat, const QString& chLibelle) {
   FNomsEtats[std::clamp(iEtat, 0, NbEtats - 1)] = chLibelle.trimmed();
 }
 
-std::vector<TEntreeLegende> TPlanning::EntreesLegende() {
-  // A bar drawn by DessinerOF from sample dates; the painter is moved so that the sample
-  // stands in the time area, where frames close on both sides.
-  auto barre = [this](TGenreEchantillon genre, double dDebutProd, double dFinProd, TColor c1, TColor c2) {
-    return [this, genre, dDebutProd, dFinProd, c1, c2](QPainter& p, const QRect& r) {
-      std::unique_ptr<TUnOF> of(CreerOF());
-      of->EtatOF = genre == TGenreEchantillon::Solde ? eoTermine : eoPlannifie;
-      of->NumeroOF.clear();
-      of->SetDebutOF(1);
-      of->SetDebutProduction(1 + dDebutProd);
-      of->SetFinProduction(1 + dFinProd);
-      of->SetFinOF(2);
-      of->DateAuPlusTot = genre == TGenreEchantillon::Avance ? 1.5 : 0;
-      of->DateAuPlusTard = genre == TGenreEchantillon::Retard ? 1.5 : DateHeure::SansLimite;
-      of->Couleur1 = c1;
-      of->Couleur2 = c2;
-      const int base = Vue().Echelle.X0() + 2;
-      const int w = r.width();
-      p.save();
-      p.translate(r.left() - base, r.top());
-      DessinerOF(p, of.get(), 0, r.height(), base, base + int(dDebutProd * w), base + int(dFinProd * w),
-                 base + w);
-      p.restore();
-    };
+// A bar drawn by DessinerOF from sample dates (its frame follows its dates against its
+// deadlines); the painter is moved so that the sample stands in the time area, where frames
+// close on both sides.
+std::function<void(QPainter& p, const QRect& r)> TPlanning::EchantillonBarre(TGenreEchantillon genre,
+                                                                             double dDebutProd, double dFinProd,
+                                                                             TColor c1, TColor c2) {
+  return [this, genre, dDebutProd, dFinProd, c1, c2](QPainter& p, const QRect& r) {
+    std::unique_ptr<TUnOF> of(CreerOF());
+    of->EtatOF = genre == TGenreEchantillon::Solde ? eoTermine : eoPlannifie;
+    of->NumeroOF.clear();
+    of->SetDebutOF(1);
+    of->SetDebutProduction(1 + dDebutProd);
+    of->SetFinProduction(1 + dFinProd);
+    of->SetFinOF(2);
+    of->DateAuPlusTot = genre == TGenreEchantillon::Avance ? 1.5 : 0;
+    of->DateAuPlusTard = genre == TGenreEchantillon::Retard ? 1.5 : DateHeure::SansLimite;
+    of->Couleur1 = c1;
+    of->Couleur2 = c2;
+    const int base = Vue().Echelle.X0() + 2;
+    const int w = r.width();
+    p.save();
+    p.translate(r.left() - base, r.top());
+    DessinerOF(p, of.get(), 0, r.height(), base, base + int(dDebutProd * w), base + int(dFinProd * w), base + w);
+    p.restore();
   };
+}
+
+std::vector<TEntreeLegende> TPlanning::EntreesLegende() {
   const TColor cHaut = RGBCouleur(160, 190, 230), cBas = RGBCouleur(230, 230, 160);
   std::vector<TEntreeLegende> entrees = {
-      {QStringLiteral("Préparation"), barre(TGenreEchantillon::Normal, 1, 1, cHaut, cBas)},
-      {QStringLiteral("Production (couleurs de l'OF)"), barre(TGenreEchantillon::Normal, 0, 1, cHaut, cBas)},
-      {QStringLiteral("Finalisation"), barre(TGenreEchantillon::Normal, 0, 0, cHaut, cBas)},
-      {QStringLiteral("OF en retard"), barre(TGenreEchantillon::Retard, 0.25, 0.75, cHaut, cBas)},
-      {QStringLiteral("OF en avance"), barre(TGenreEchantillon::Avance, 0.25, 0.75, cHaut, cBas)},
-      {QStringLiteral("OF soldé"), barre(TGenreEchantillon::Solde, 0.25, 0.75, cHaut, cBas)},
+      {QStringLiteral("Préparation"), EchantillonBarre(TGenreEchantillon::Normal, 1, 1, cHaut, cBas)},
+      {QStringLiteral("Production (couleurs de l'OF)"), EchantillonBarre(TGenreEchantillon::Normal, 0, 1, cHaut, cBas)},
+      {QStringLiteral("Finalisation"), EchantillonBarre(TGenreEchantillon::Normal, 0, 0, cHaut, cBas)},
+      {QStringLiteral("OF en retard"), EchantillonBarre(TGenreEchantillon::Retard, 0.25, 0.75, cHaut, cBas)},
+      {QStringLiteral("OF en avance"), EchantillonBarre(TGenreEchantillon::Avance, 0.25, 0.75, cHaut, cBas)},
+      {QStringLiteral("OF soldé"), EchantillonBarre(TGenreEchantillon::Solde, 0.25, 0.75, cHaut, cBas)},
       {QStringLiteral("Maintenant"),
        [this](QPainter& p, const QRect& r) {
          p.save();
