@@ -28,6 +28,7 @@
 #include "base/widgets/couleurs.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formlegende.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"

@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "forms/formbase.h"
+#include "planning/widgets/planning.h"
 
-class TPlanning;
 
 // The surface the legend is painted on; its height follows the entries at its width.
 class TSurfaceLegende : public QWidget {
