@@ -29,6 +29,8 @@
 #include "data/dm5.h"
 #include "data/reglages.h"
 #include "data/reglagesdecrits.h"
+#include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formlegende.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
@@ -356,6 +358,11 @@ void TFormPrincipale::CreeMenus() {
   MnuFenReorganiser2 = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (3 lignes)"));
   MnuFenReorganiser2->setObjectName(QStringLiteral("MnuFenReorganiser2"));
   connect(MnuFenReorganiser2, &QAction::triggered, this, [this] { MnuFenReorganiserClick(dpTroisLignes); });
+  MnuFenLegende = MnuFenetre->addAction(QStringLiteral("Légende"));
+  MnuFenLegende->setObjectName(QStringLiteral("MnuFenLegende"));
+  connect(MnuFenLegende, &QAction::triggered, this, [] {
+    if (FormPlanning) AfficherLegende(FormPlanning->DBPlanning1);
+  });
   MnuFenetre->addSeparator();
   MnuVerrouiller = MnuFenetre->addAction(QStringLiteral("Verrouiller les fenêtres du planning"));
   MnuVerrouiller->setObjectName(QStringLiteral("MnuVerrouiller"));
@@ -366,6 +373,7 @@ void TFormPrincipale::CreeMenus() {
     const bool bPlanning = FormPlanning && FormPlanning->isVisible();
     MnuFenReorganiser->setEnabled(bPlanning);
     MnuFenReorganiser2->setEnabled(bPlanning);
+    MnuFenLegende->setEnabled(bPlanning);
   });
 }
 

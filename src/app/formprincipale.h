@@ -47,7 +47,8 @@ class TFormPrincipale : public QMainWindow {
           *ActConfJourParticulier = nullptr, *ActConfVisuCalendrier = nullptr;
   QMenu *MnuFichier = nullptr, *MnuConfiguration = nullptr, *MnuPlanning = nullptr, *MnuRapports = nullptr,
         *MnuOutils = nullptr, *MnuAide = nullptr, *MnuFenetre = nullptr;
-  QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr;
+  QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr,
+          *MnuFenLegende = nullptr;
   QToolBar* ToolBar = nullptr;
   QLabel *LabelPlanningModifie = nullptr, *LabelPostePlanif = nullptr;
   QWidget* PanelAbout = nullptr;

@@ -1,5 +1,6 @@
 #include "controls/formapercu.h"
 
+#include <QStandardPaths>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -437,9 +438,11 @@ void TFormApercu::ConfigurationClick() {
 void TFormApercu::EnregistrerClick() {
   const TQRPrinter* pages = QRPrinter();
   if (!pages) return;
-  QString chFiltre = TQRPrinter::FiltreQRP();
+  // Most pages saved are sent or kept as PDF, in the user's documents.
+  QString chFiltre = TQRPrinter::FiltresEnregistrement().first();
   const QString chFichier = ServiceDialogues().FichierEnregistrer(
-      QStringLiteral("Enregistrer le rapport dans un fichier"), TQRPrinter::FiltresEnregistrement(),
+      QStringLiteral("Enregistrer le rapport dans un fichier"),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), TQRPrinter::FiltresEnregistrement(),
       chFiltre, this);
   if (chFichier.isEmpty()) return;
   try {

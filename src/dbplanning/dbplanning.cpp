@@ -88,6 +88,8 @@ void TDBPlanning::CreerJeuxParDefaut(TConnexion* xConnexion, TTransaction* xTran
       QStringLiteral("select N_POSTE, LIB_POSTE, EFFICACITE, COULEUR,\n"
                      "   MOTIF, DH_DEBUT, DH_FIN, C_ETAT_CAL\n"
                      "from SP_VUECAL_PART_POSTE_PLANNING\norder by N_POSTE, DH_DEBUT, DH_FIN")));
+  SetTableEtatsCalendrier(requete("TableEtatsCalendrier",
+                                  QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL")));
   SetTableOFs(requete("TableOFs", QStringLiteral("select *\nfrom SP_VUEOF_PLANNING\n"
                                                  "order by n_poste,c_etat_of DESC,dhd_of ASC;")));
   SetTableOFsMAJ(requete("TableOFsMAJ", QStringLiteral("select * from SP_VUEOF_PLANNING_BIS_MAJ\n"
@@ -247,6 +249,12 @@ bool TDBPlanning::ChargerCalendriers() {
                                      Reel(*jeu, 5), Reel(*jeu, 6), couleur, motif, etat);
         DefinirMotifCalendrier(etat, motif, couleur);
       }
+      FermerJeu(*jeu);
+    }
+    if (TJeuDonnees* jeu = FTableEtatsCalendrier.data()) {
+      OuvrirJeu(*jeu);
+      for (jeu->First(); !jeu->Eof(); jeu->Next())
+        NommerEtatCalendrier(Entier(*jeu, 0), jeu->Fields(1).IsNull() ? QString() : jeu->Fields(1).AsString());
       FermerJeu(*jeu);
     }
     return true;

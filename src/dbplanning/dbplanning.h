@@ -76,6 +76,9 @@ class TDBPlanning : public TPlanning {
   void SetTableCalendriers(TJeuDonnees* x) { FTableCalendriers = x; }
   TJeuDonnees* TableCalendriersSpecif() const { return FTableCalendriersSpecif.data(); }
   void SetTableCalendriersSpecif(TJeuDonnees* x) { FTableCalendriersSpecif = x; }
+  // The names of the calendar states, for the legend (C_ETAT_CAL, LIB_ETAT_CAL); optional.
+  TJeuDonnees* TableEtatsCalendrier() const { return FTableEtatsCalendrier.data(); }
+  void SetTableEtatsCalendrier(TJeuDonnees* x) { FTableEtatsCalendrier = x; }
   TProcedureStockee* ProcPlannifier() const { return FProcPlannifier.data(); }
   void SetProcPlannifier(TProcedureStockee* x) { FProcPlannifier = x; }
   // Run first in the save's own transaction (SP_VERIFIER_POSTE_PLANIF): confirms that this
@@ -237,6 +240,7 @@ class TDBPlanning : public TPlanning {
   QPointer<TJeuDonnees> FTableOFsMAJ;
   QPointer<TJeuDonnees> FTableCalendriers;
   QPointer<TJeuDonnees> FTableCalendriersSpecif;
+  QPointer<TJeuDonnees> FTableEtatsCalendrier;
   QPointer<TProcedureStockee> FProcPlannifier;
   QPointer<TProcedureStockee> FProcDroitPlanif;
   QPointer<TJeuDonnees> FTableEnregistrement;

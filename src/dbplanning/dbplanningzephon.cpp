@@ -138,6 +138,18 @@ bool TDBPlanningZephon::TestRecherche(TBaseOF* Item, int Critere, const QString&
   return of && of->NumeroAvis == Texte;
 }
 
+std::vector<TEntreeLegende> TDBPlanningZephon::EntreesLegende() {
+  std::vector<TEntreeLegende> entrees = TDBPlanning::EntreesLegende();
+  // Drawn as the production sample is, in the trials' colour.
+  const auto production = std::find_if(entrees.begin(), entrees.end(), [](const TEntreeLegende& e) {
+    return e.Libelle.startsWith(QLatin1String("Production"));
+  });
+  if (production == entrees.end()) return entrees;
+  entrees.insert(production + 1, {QStringLiteral("OF d'essai"), EchantillonBarre(TGenreEchantillon::Normal, 0, 1,
+                                                                                 FCouleurEssai, FCouleurEssai)});
+  return entrees;
+}
+
 TColor TDBPlanningZephon::CouleurCadre(TBaseOF* Item) {
   const TUnOF* of = Item ? Item->GetOFReel() : nullptr;
   if (!of || of->EtatOF != eoPasPlannifie) return clNone;

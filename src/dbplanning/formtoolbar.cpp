@@ -21,6 +21,7 @@
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
 #include "dbplanning/periodeplanning.h"
+#include "dbplanning/formlegende.h"
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
 #include "base/trace.h"
@@ -143,6 +144,7 @@ void TFormToolBar::CreerActions() {
                       true);
   ActImprimer = action(QStringLiteral("ActImprimer"),
                        QStringLiteral("Aperçu du planning avant impression"), false);
+  ActLegende = action(QStringLiteral("ActLegende"), QStringLiteral("Légende"), false);
   ActInfoBulle = action(QStringLiteral("ActInfoBulle"),
                         QStringLiteral("Afficher automatiquement les infos-bulles"), true);
   ActAnnuler = action(QStringLiteral("ActAnnuler"),
@@ -179,6 +181,9 @@ void TFormToolBar::CreerActions() {
   connect(ActValider, &QAction::triggered, this, [this] { ActValiderExecute(); });
   connect(ActImprimer, &QAction::triggered, this, [this] {
     if (OnApercu) OnApercu();
+  });
+  connect(ActLegende, &QAction::triggered, this, [this] {
+    if (TPlanning* planning = Planning()) AfficherLegende(planning);
   });
 }
 
@@ -353,6 +358,7 @@ void TFormToolBar::CreerOutils() {
 
   ToolPrint = outil(QStringLiteral("ToolPrint"));
   BtnImprimer = AjouterBouton(ToolPrint, QStringLiteral("BtnImprimer"), ActImprimer);
+  BtnLegende = AjouterBouton(ToolPrint, QStringLiteral("BtnLegende"), ActLegende);
 
   ToolSortie = outil(QStringLiteral("ToolSortie"));
   BtnInfoBulle = AjouterBouton(ToolSortie, QStringLiteral("BtnInfoBulle"), ActInfoBulle);

@@ -60,12 +60,12 @@ class TFormToolBar : public TFormBase {
               *BtnAffichageSup = nullptr, *BtnAffichageInf = nullptr,
               *BtnAffichageTriAttente = nullptr, *BtnCadre = nullptr, *BtnPlageAuto = nullptr,
               *BtnCalendrier = nullptr, *BtnLiaison = nullptr, *BtnRetasser = nullptr,
-              *BtnHorloge = nullptr, *BtnImprimer = nullptr, *BtnInfoBulle = nullptr,
+              *BtnHorloge = nullptr, *BtnImprimer = nullptr, *BtnLegende = nullptr, *BtnInfoBulle = nullptr,
               *BtnAnnuler = nullptr, *BtnFermer = nullptr;
   QAction *ActOFSurCalendrier = nullptr, *ActAnnulerAction = nullptr, *ActZoomNormal = nullptr,
           *ActZoomPlus = nullptr, *ActZoomMoins = nullptr, *ActCalendrier = nullptr,
           *ActLiaison = nullptr, *ActRetasser = nullptr, *ActHorloge = nullptr,
-          *ActImprimer = nullptr, *ActInfoBulle = nullptr, *ActAnnuler = nullptr,
+          *ActImprimer = nullptr, *ActLegende = nullptr, *ActInfoBulle = nullptr, *ActAnnuler = nullptr,
           *ActValider = nullptr;
   QMenu *MenuChercher = nullptr, *MenuHauteur = nullptr, *MnuPeriode = nullptr,
         *MnuJours = nullptr, *MnuAffichage = nullptr, *MnuTriAttente = nullptr;

@@ -129,6 +129,7 @@ TEST_F(Principale, MenusEtBoutons) {
   const QMap<QString, bool> fenetre = EntreesOuvertes(FormPrincipale->MnuFenetre);
   EXPECT_EQ(fenetre.value("Réorganiser les fenêtres du planning (2 lignes)"), false);
   EXPECT_EQ(fenetre.value("Réorganiser les fenêtres du planning (3 lignes)"), false);
+  EXPECT_EQ(fenetre.value("Légende"), false);
   EXPECT_EQ(fenetre.value("Verrouiller les fenêtres du planning"), true);
   EXPECT_EQ(EntreesOuvertes(FormPrincipale->MnuOutils).value("&Calculatrice"), true);
 }

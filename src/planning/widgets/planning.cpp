@@ -15,6 +15,7 @@
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning_textes_p.h"
+#include "planning/widgets/planning_vue_p.h"
 
 static void InitialiserRessourcesPlanning() { Q_INIT_RESOURCE(planning); }
 
@@ -116,7 +117,6 @@ QColor TPlanning::QCouleur(TColor c) const { return VersQColor(c, palette()); }
 // ---- Geometry -----------------------------------------------------------------------------------
 
 void TPlanning::CalculerLargeurs() {
-  if (FModeImpression) return;  // the page fixes its own sizes
   const int bord = Bord();
   FLargeurClient = width() - 2 * bord;
   FHauteurClient = height() - 2 * bord;
@@ -181,11 +181,9 @@ void TPlanning::CalculerHauteurs(bool bAuto) {
     for (int i = 0; i < nb; ++i) FRangsLignes.push_back(NbRangsLigne(LigneIndex(i)));
   }
   const std::vector<int>& rangs = FRangsLignes;
-  const int dispo =
-      FModeImpression ? FHauteurClient : FHauteurClient - Ry(HauteurEntete + HauteurBas);
-  const int position = FModeImpression ? 0 : FBarreVert->Position();
-  FDisposition = CalculerDisposition(rangs, dispo, FHauteurMiniLigne, bAuto, position,
-                                     FModeImpression ? 0 : Ry(Bord()));
+  const int dispo = FHauteurClient - (HauteurEntete + HauteurBas);
+  FDisposition = CalculerDisposition(rangs, dispo, FHauteurMiniLigne, bAuto,
+                                     FBarreVert->Position(), Bord());
   for (int i = 0; i < nb; ++i) LigneIndex(i)->Haut = FDisposition.Hauts[i];
 }
 
@@ -271,6 +269,8 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
   // Drawn at the new scroll into an image not yet moved to it, the line would move twice.
   if (DecalageEnAttente()) FRepeinteComplete = true;
   if (!FRepeinteComplete && idx < NbLignesAffichees() && !FImageGraphique.isNull()) {
+    TVueDessin vue = VueEcran();
+    TPorteeVue portee(this, vue);
     QPainter p(&FImageGraphique);
     DessinerLigne(p, idx);
   }

@@ -20,11 +20,13 @@
 class QLabel;
 class QFrame;
 class QPainter;
+class QPaintDevice;
 class QToolButton;
 class TMonScrollBar;
 class TAttente;
 class TCacheTextes;
 class TPoliceMise;
+struct TVueDessin;
 
 enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
 
@@ -55,6 +57,12 @@ enum TAffichageSurOF : int {
   aoRefProduit = 2,
   aoEtatOF = 3,
   aoQuantite = 4,
+};
+
+// One entry of the legend: its sample, drawn in r by the chart's own painting, and its label.
+struct TEntreeLegende {
+  QString Libelle;
+  std::function<void(QPainter& p, const QRect& r)> Dessiner;
 };
 
 class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
@@ -261,6 +269,23 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   const QImage& ImageEntete() const { return FImageEntete; }
   const QImage& ImageGraphique() const { return FImageGraphique; }
 
+  // ---- Legend (planning_legende.cpp) -------------------------------------------------------
+  // What the chart's colours, frames and hatching mean, as it draws them with its settings of
+  // the moment; a variant adds its own entries to these.
+  virtual std::vector<TEntreeLegende> EntreesLegende();
+  // The entries flowing in rows across zone (samples as the screen, or with bImpression as a
+  // page draws them); the height they take. With bDessiner false nothing is drawn.
+  int DessinerLegende(QPainter& p, const QRect& zone, bool bImpression, bool bDessiner = true);
+  // The name of a calendar state in the legend ("État n" until the data names it).
+  QString LibelleEtatCalendrier(int iEtat) const;
+  void NommerEtatCalendrier(int iEtat, const QString& chLibelle);
+  // A sample bar as DessinerOF draws an order of that kind, its production zone between the
+  // fractions dDebutProd and dFinProd of the sample's width, in the colours c1 (upper half)
+  // and c2 (lower half).
+  enum class TGenreEchantillon { Normal, Retard, Avance, Solde };
+  std::function<void(QPainter& p, const QRect& r)> EchantillonBarre(TGenreEchantillon genre, double dDebutProd,
+                                                                    double dFinProd, TColor c1, TColor c2);
+
   // ---- Layout hooks and layout virtuals ----------------------------------------------------
   virtual void CalculerHauteurs(bool bAuto);
   virtual bool LigneAffichable(TUneLigne* Ligne);
@@ -350,7 +375,7 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DecalerImages();
   void DessinerLigne(QPainter& p, int iIndex);
   void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);
-  void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne);
+  void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut);
   void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
                               bool bRemplir, TColor cRemplissage, bool bCadre);
   void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
@@ -365,7 +390,15 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // The order left out of the drawing while it is dragged.
   virtual bool OFMasque(TBaseOF* Item);
   QPainter* FCanvas = nullptr;  // where DessinerLiaisons draws
-  int Ry(double v) const { return ArrondiPixel(v * FEchelleY); }
+  // The view being drawn: the screen's, or a page's while printing.
+  TVueDessin* FVue = nullptr;
+  TVueDessin VueEcran() const;
+  TVueDessin VuePage(const QPaintDevice* xDevice, int Largeur, int Hauteur,
+                     TDateTime dtPlageDebut, TDateTime dtPlageFin) const;
+  // The view of the drawing in progress; outside one, the screen's as it stands.
+  TVueDessin& Vue();
+  std::unique_ptr<TVueDessin> FVueHorsDessin;
+  friend class TPorteeVue;
 
  private:
   void BarreHorChange();
@@ -376,7 +409,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   TEchelleTemps FEchelle;
   TIntervalle FIntervalle;
   TDisposition FDisposition;
-  TGardesPlanning FGardes;
+  // Notices of a misconfigured view, also raised while a page is laid out.
+  mutable TGardesPlanning FGardes;
   int FLargeurClient = 200;
   int FHauteurClient = 200;
   int FZoom = 1;
@@ -389,13 +423,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Sub-rows of each displayed line at the last layout, kept while only scrolling.
   std::vector<int> FRangsLignes;
   bool FGarderRangs = false;
-  double FEchelleY = 1.0;
 
   // Painting state.
   bool FRepeinteComplete = true;
-  bool FModeImpression = false;
-  int FDecalageImpressionX = 0;
-  int FDecalageImpressionY = 0;
   QImage FImageEntete;
   QImage FImageGraphique;
   std::unique_ptr<TCacheTextes> FTextes;
@@ -409,7 +439,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
     QBrush BrossePasse;
     QBrush BrosseFutur;
     TColor Couleur = 0;
+    std::uint8_t Motif = 0;
   };
+  std::array<QString, 21> FNomsEtats;
   std::array<TMotifCalendrier, 21> FMotifs;
   TDateTime FDateMarqueur = 0;
   int FPosLigneMaintenant = 0;

@@ -14,6 +14,7 @@
 #include "planning/widgets/infobulle.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
+#include "planning/widgets/planning_vue_p.h"
 
 using namespace PlanningDim;
 
@@ -307,6 +308,8 @@ void TPlanning::DessinerImage(QPainter& Canvas, TOFAffichage* Image) {
   const int limite = width();
   auto borne = [limite](int x) { return std::min(x, limite); };
   const TDateTime debut = apercu->DebutOF();
+  TVueDessin vue = VueEcran();
+  TPorteeVue portee(this, vue);
   DessinerOF(Canvas, apercu, 0, Image->height(), 0, borne(Image->Decalage),
              borne(DureeToLargeur(apercu->FinProduction() - debut)),
              borne(DureeToLargeur(apercu->FinOF() - debut)));

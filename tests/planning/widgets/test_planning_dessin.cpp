@@ -240,6 +240,99 @@ TEST_F(PlanningDessin, ImpressionSurUneImageEtUnPdf) {
   p->ImprimerGANTT(nullptr, 800, 46008, 46000, 0, 0, 400);
 }
 
+// Printing draws from a view of its own: the chart on screen keeps its scroll, its rows and
+// its image, and a paint after the print shows what was shown before it.
+TEST_F(PlanningDessin, ImprimerLaisseLeGraphiqueTelQuel) {
+  for (int code = 2; code <= 30; ++code) p->AjouterLigne(code, QStringLiteral("L%1").arg(code), 1, 3);
+  p->SetHauteurLigneAuto(false);
+  p->SetHauteurMiniLigne(30);
+  p->SetZoom(4);
+  p->BarreHorizontale()->SetPosition(p->BarreHorizontale()->Max() / 2);
+  ASSERT_TRUE(p->BarreVerticale()->isEnabled());
+  p->BarreVerticale()->SetPosition(12);
+  const QImage avant = Rendu();
+  struct TEtat {
+    int vertical, horizontal;
+    double haut, hauteurRang, debut, fin;
+    int largeur, maintenant;
+    bool operator==(const TEtat&) const = default;
+  };
+  auto etat = [&] {
+    return TEtat{p->BarreVerticale()->Position(), p->BarreHorizontale()->Position(), p->Ligne(20)->Haut,
+                 p->HauteurRang(), p->DebutAffiche(), p->FinAffiche(), p->ILargeur(), p->PosLigneMaintenant()};
+  };
+  const TEtat attendu = etat();
+
+  QImage page(1200, 900, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter pp(&page);
+    p->ImprimerGANTT(&pp, 1100, 46008, 46000, 30, 30, 800);
+  }
+  EXPECT_TRUE(etat() == attendu) << "vertical " << p->BarreVerticale()->Position() << ", line 20 at "
+                                 << p->Ligne(20)->Haut << " (was " << attendu.haut << ")";
+  // No paint ran in between: the images are the ones drawn before the print...
+  QImage image(p->size(), QImage::Format_RGB32);
+  p->render(&image);
+  EXPECT_EQ(image, avant) << "the chart on screen changed";
+  // ...and drawn again they are the same.
+  EXPECT_EQ(Rendu(), avant);
+  // The page holds every line, the last one included, rows shrunk to fit.
+  QImage ligneTrente(page.copy(30, 30 + 48 + 752 - 30, 50, 30));
+  EXPECT_NE(ligneTrente.pixelColor(10, 15), QColor(Qt::white)) << "no name cell of the last line";
+}
+
+// The legend's samples are the chart's own painting with its settings of the moment: a colour
+// changed is a sample changed; a calendar state shows as its slots do, an unpainted one not.
+TEST_F(PlanningDessin, LegendeDessineeCommeLeGraphique) {
+  p->SetCouleurPreparation(clGreen);
+  p->SetCouleurOFRetard(clFuchsia);
+  p->SetCouleurOFAvance(clTeal);
+  p->DefinirMotifCalendrier(3, 4, clNavy);
+  p->NommerEtatCalendrier(3, QStringLiteral(" Fermé "));
+  p->DefinirMotifCalendrier(5, 1, clOlive);  // motif 1: slots never painted
+  p->DefinirMotifCalendrier(7, 0, clMaroon);
+  const std::vector<TEntreeLegende> entrees = p->EntreesLegende();
+  QStringList libelles;
+  for (const TEntreeLegende& e : entrees) libelles << e.Libelle;
+  EXPECT_EQ(libelles, (QStringList{"Préparation", "Production (couleurs de l'OF)", "Finalisation", "OF en retard",
+                                   "OF en avance", "OF soldé", "Maintenant", "Fermé", "État 7"}));
+  auto echantillon = [&](const QString& chLibelle) {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter pp(&img);
+    entrees[libelles.indexOf(chLibelle)].Dessiner(pp, img.rect());
+    return img;
+  };
+  EXPECT_EQ(echantillon("Préparation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(clGreen)));
+  EXPECT_EQ(echantillon("Finalisation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(p->CouleurFinalisation())));
+  // Late and early orders: a double frame in their colour around the production zone.
+  for (const auto& [libelle, couleur] : {std::pair{"OF en retard", clFuchsia}, std::pair{"OF en avance", clTeal}}) {
+    const QImage img = echantillon(QString::fromUtf8(libelle));
+    EXPECT_EQ(img.pixelColor(20, 3), Rvb(couleur)) << libelle;
+    EXPECT_EQ(img.pixelColor(20, 4), Rvb(couleur)) << libelle;
+    EXPECT_NE(img.pixelColor(20, 8), Rvb(couleur)) << libelle;
+  }
+  EXPECT_EQ(echantillon("OF soldé").pixelColor(20, 10), Rvb(p->CouleurClos()));
+  const QImage maintenant = echantillon("Maintenant");
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x(), 10), Rvb(clRed));
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x() + 2, 10), QColor(Qt::white));
+  EXPECT_EQ(echantillon("Fermé").pixelColor(5, 10), Rvb(TPlanning::Eclaircir(clNavy)));
+  // With hatching on, the state's pattern: its colour on the diagonal, the background beside.
+  p->SetHachure(true);
+  const QImage hachure = echantillon("Fermé");
+  EXPECT_EQ(hachure.pixelColor(4, 4), Rvb(clNavy));
+  EXPECT_EQ(hachure.pixelColor(5, 4), Rvb(p->CouleurPasse()));
+
+  // Entries flow in rows: a narrower legend is taller, and a zone wide enough takes one row.
+  QImage page(1600, 400, QImage::Format_RGB32);
+  QPainter pp(&page);
+  const int hLarge = p->DessinerLegende(pp, QRect(0, 0, 1600, 400), false, false);
+  const int hEtroit = p->DessinerLegende(pp, QRect(0, 0, 300, 400), false, false);
+  EXPECT_GE(hLarge, 20);
+  EXPECT_GT(hEtroit, 3 * hLarge);
+}
+
 TEST_F(PlanningDessin, EntreesDegenerees) {
   TReponseurScripte r;
   // Orders dated 0 and 999999, a line without calendar and one always closed.
