@@ -551,6 +551,7 @@ TEST(DefilementHorizontal, ImageDecaleeIdentiqueAImageRedessinee) {
   p.SetZoom(8);
   p.SetAfficherCalendrier(true);
   p.SetHachure(true);
+  // Late markers and closed time inside the bars are on: they move with their bars too.
   p.SetAffichageSurOFSup(aoNumeroOF);
   p.SetAffichageSurOFInf(aoRefProduit);
   p.resize(900, 400);
