@@ -14,6 +14,7 @@
 #include "data/reglagesfenetres.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 
 TFormOption* FormOption = nullptr;
@@ -40,6 +41,13 @@ const std::array<TLigneCouleur, TFormOption::NbCouleurs> TFormOption::LignesCoul
      &TDBPlanningZephon::SetCouleurEssai},
 }};
 
+const std::array<TOptionAffichage, TFormOption::NbOptionsAffichage> TFormOption::OptionsAffichage = {{
+    {"Afficher les périodes fermées dans les OF", "CheckBoxTempsFerme", "TempsFermeDansOF", true,
+     &TPlanning::SetTempsFermeDansOF},
+    {"Afficher les numéros de semaine", "CheckBoxInfoSemaine", "InfoSemaine", false,
+     &TPlanning::SetInfoSemaine},
+}};
+
 namespace {
 
 const QString kSection = QStringLiteral("Init");
@@ -49,12 +57,17 @@ const QString kCleOFSolde = QStringLiteral("OFSoldeSupprime");
 constexpr int kLigneAvantBordure = 6;
 
 constexpr int kHauteurLigne = 28, kXEdit = 216, kLargeurEdit = 110, kHauteurEdit = 21;
+constexpr int kHauteurCase = 24;
 
 QString Texte(const char* ch) { return QString::fromUtf8(ch); }
 
 }  // namespace
 
 TColor TLigneCouleur::Stockee() const { return LitEntier(kSection, QLatin1String(Cle), Defaut); }
+
+bool TOptionAffichage::Stockee() const { return LitBooleen(kSection, QLatin1String(Cle), Defaut); }
+
+void TOptionAffichage::Stocker(bool b) const { EcritBooleen(kSection, QLatin1String(Cle), b); }
 
 // ---- The colour edit ----------------------------------------------------------------------------
 
@@ -83,7 +96,7 @@ TFormOption::TFormOption(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   SetLibereALaFermeture(true);
   CreerComposants();
   // Every row above the buttons, whatever this system's fonts make of the buttons' height.
-  const int iHauteurUtile = CheckBoxOFSolde->geometry().bottom() + 1 + MargeAuDessusBoutons +
+  const int iHauteurUtile = CasesAffichage.back()->geometry().bottom() + 1 + MargeAuDessusBoutons +
                             AlignBoutons->sizeHint().height() + 6;
   resize(LargeurClient, std::max<int>(HauteurClient, iHauteurUtile));
   // The minimum is the window's outer size; the frame takes about this much of it.
@@ -132,6 +145,14 @@ void TFormOption::CreerComposants() {
   CheckBoxOFSolde->setObjectName(QStringLiteral("CheckBoxOFSolde"));
   CheckBoxOFSolde->setGeometry(8, y, LargeurClient - 16, 20);
   connect(CheckBoxOFSolde, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+  for (int i = 0; i < NbOptionsAffichage; ++i) {
+    y += kHauteurCase;
+    auto* c = new QCheckBox(Texte(OptionsAffichage[i].Libelle), this);
+    c->setObjectName(QLatin1String(OptionsAffichage[i].NomCase));
+    c->setGeometry(8, y, LargeurClient - 16, 20);
+    connect(c, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+    CasesAffichage[i] = c;
+  }
 
   AlignBoutons = new TAlignBoutonsDlg(this);
   AlignBoutons->setObjectName(QStringLiteral("AlignBoutons"));
@@ -186,6 +207,7 @@ void TFormOption::Remplir() {
   EditBordureOF->setValue(bordureValide);
   CheckBoxOFSolde->setChecked(!LitBooleen(kSection, kCleOFSolde, true));
   FOFSoldeAffiches = CheckBoxOFSolde->isChecked();
+  for (int i = 0; i < NbOptionsAffichage; ++i) CasesAffichage[i]->setChecked(OptionsAffichage[i].Stockee());
   SetModifie(false);
 }
 
@@ -219,8 +241,11 @@ bool TFormOption::Appliquer() {
   for (int i = 0; i < NbCouleurs; ++i)
     EcritEntier(kSection, QLatin1String(LignesCouleur[i].Cle), couleurs[i]);
   EcritBooleen(kSection, kCleOFSolde, !CheckBoxOFSolde->isChecked());
+  for (int i = 0; i < NbOptionsAffichage; ++i) OptionsAffichage[i].Stocker(CasesAffichage[i]->isChecked());
 
   AppliquerAuPlanning();
+  // The toolbar's week-number button shows the stored choice.
+  if (FormToolBar) FormToolBar->LireOptionsAffichage();
   AppliquerOFSolde();
   SetModifie(false);
   return true;
@@ -231,6 +256,8 @@ void TFormOption::AppliquerAuPlanning() {
   if (!planning) return;
   planning->SetBordureOF(std::uint8_t(EditBordureOF->value()));
   for (int i = 0; i < NbCouleurs; ++i) (planning->*LignesCouleur[i].Fixer)(EditsCouleur[i]->Couleur());
+  for (int i = 0; i < NbOptionsAffichage; ++i)
+    (planning->*OptionsAffichage[i].Fixer)(CasesAffichage[i]->isChecked());
 }
 
 // The planning window reads the choice only when it is created: a hidden one takes it now,
