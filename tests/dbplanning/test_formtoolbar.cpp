@@ -2,9 +2,12 @@
 // options come back after the window is made again, the refusals and questions say their
 // texts.
 #include "test_formtoolbar_base.h"
+#include <QCheckBox>
 #include <QLocale>
+#include <QPushButton>
 #include <QTreeWidget>
 
+#include "dbplanning/formoption.h"
 #include "dbplanning/formtoolbar.h"
 #include "planning/core/retard.h"
 #include "planning/core/unof.h"
@@ -486,6 +489,49 @@ TEST_F(ToolBar, NumerosDeSemaineRetenus) {
   Creer();
   EXPECT_TRUE(FChart->InfoSemaine());
   EXPECT_TRUE(FBarre->BtnInfoSemaine->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// The options window's display boxes on a chart in memory: applied to the chart and to the
+// toolbar's week-number button, and found again after the store is read again.
+TEST_F(ToolBar, OptionsDAffichageAppliqueesEtRetenues) {
+  FormToolBar = Creer();
+  auto ouvrir = [this] {
+    auto* f = new TFormOption;
+    f->SetPlanning(FChart);
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    return QPointer<TFormOption>(f);
+  };
+  QPointer<TFormOption> f = ouvrir();
+  QCheckBox* tempsFerme = f->findChild<QCheckBox*>(QStringLiteral("CheckBoxTempsFerme"));
+  QCheckBox* semaine = f->findChild<QCheckBox*>(QStringLiteral("CheckBoxInfoSemaine"));
+  ASSERT_TRUE(tempsFerme && semaine);
+  EXPECT_EQ(tempsFerme->text(), QStringLiteral("Afficher les périodes fermées dans les OF"));
+  EXPECT_TRUE(tempsFerme->isChecked()) << "on by default";
+  EXPECT_FALSE(semaine->isChecked()) << "off by default";
+  QTest::mouseClick(tempsFerme, Qt::LeftButton);
+  QTest::mouseClick(semaine, Qt::LeftButton);
+  ASSERT_TRUE(f->BtnValider->isEnabled());
+  QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(f) << "closed and freed";
+  EXPECT_FALSE(FChart->TempsFermeDansOF());
+  EXPECT_TRUE(FChart->InfoSemaine());
+  EXPECT_TRUE(FBarre->BtnInfoSemaine->isChecked()) << "the toolbar follows";
+
+  Reglages().ChangeFichier(FFichier);
+  Reglages().OuvreLocalisation(QStringLiteral("VestrelleTest"), false);
+  EXPECT_FALSE(LitBooleen(QStringLiteral("Init"), QStringLiteral("TempsFermeDansOF"), true));
+  EXPECT_TRUE(LitBooleen(QStringLiteral("Init"), QStringLiteral("InfoSemaine"), false));
+  f = ouvrir();
+  EXPECT_FALSE(f->CasesAffichage[0]->isChecked());
+  EXPECT_TRUE(f->CasesAffichage[1]->isChecked());
+  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
