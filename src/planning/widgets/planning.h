@@ -373,6 +373,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Closed time and special periods within the zones of a bar just drawn.
   void DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF);
   void DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H);
+  // Each colour of the chart image within r half-way to white (the part being drawn only).
+  void EclaircirImage(const QRect& r);
   void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
                               bool bRemplir, TColor cRemplissage, bool bCadre);
   void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
@@ -446,6 +448,7 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   std::vector<TCreneauVu> FCreneauxVus;
   // The closed or special ones, neighbours of one kind joined: what the bars show.
   std::vector<TCreneauVu> FTempsFermesVus;
+  QRect FZoneBarres;  // where the bars of the line being drawn may paint
   TDateTime FDateMarqueur = 0;
   int FPosLigneMaintenant = 0;
 

@@ -649,6 +649,7 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   p.drawLine(0, bas, xDroite, bas);
 
   Decouper(p, Rect(x0 + 1, haut, xDroite, bas));
+  FZoneBarres = Rect(x0 + 1, haut, xDroite, bas);
   const TOFOrdonne* ordre = ListeOF().Ordre(l->Code);
   const bool bBarres = ordre && !ordre->isEmpty();
   FCreneauxVus.clear();
@@ -832,13 +833,48 @@ void TPlanning::DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, 
   if (xD < xP) zones[nbZones++] = Rect(xD, Y + Q, bProduction ? xP : xP + 1, Y + H - Q);
   if (bProduction) zones[nbZones++] = Rect(xP, Y + B + 1, xQ, Y + H - 2 * B - 2);
   if (xQ - 1 < xF - 1) zones[nbZones++] = Rect(xQ, Y + Q, xF, Y + H - Q);
+  // On the chart's own image the lightening is written straight into its pixels, within the
+  // part being drawn: the painter's blending costs several times more, and repaints and
+  // scrolls take this same way, so that a scrolled image still matches a fresh one.
+  const bool bDirect = !FModeImpression && p.device() == &FImageGraphique &&
+                       p.worldTransform().isIdentity();
   for (; it != FTempsFermesVus.end() && it->x1 < xF; ++it) {
     const QRect span = Rect(std::max(it->x1, xD), Y, std::min(it->x2, xF), Y + H);
-    const QColor cPeriode = QCouleur(it->couleur);
-    for (int z = 0; z < nbZones; ++z)
-      MarquesBarre::DessinerTempsFerme(p, zones[z].intersected(span), it->ferme, it->periode,
-                                       cPeriode);
+    const QColor cPeriode = it->periode ? QCouleur(it->couleur) : QColor();
+    for (int z = 0; z < nbZones; ++z) {
+      const QRect r = zones[z].intersected(span);
+      if (r.isEmpty()) continue;
+      if (bDirect && it->ferme) {
+        EclaircirImage(r);
+        MarquesBarre::DessinerTempsFerme(p, r, false, it->periode, cPeriode);
+      } else {
+        MarquesBarre::DessinerTempsFerme(p, r, it->ferme, it->periode, cPeriode);
+      }
+    }
   }
+}
+
+void TPlanning::EclaircirImage(const QRect& r) {
+  auto eclaircir = [this](const QRect& zone) {
+    const qreal dpr = FImageGraphique.devicePixelRatio();
+    const QRect px = QRect(QPoint(qRound(zone.left() * dpr), qRound(zone.top() * dpr)),
+                           QPoint(qRound((zone.right() + 1) * dpr) - 1,
+                                  qRound((zone.bottom() + 1) * dpr) - 1))
+                         .intersected(FImageGraphique.rect());
+    for (int y = px.top(); y <= px.bottom(); ++y) {
+      // Written in place: the painter drawing on the image holds its pixels, a copy would
+      // leave it drawing elsewhere.
+      auto* ligne = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImageGraphique.constScanLine(y)));
+      for (int x = px.left(); x <= px.right(); ++x)
+        ligne[x] = 0xFF808080u | ((ligne[x] >> 1) & 0x7F7F7Fu);
+    }
+  };
+  const QRect dansLaLigne = r.intersected(FZoneBarres);
+  if (FZoneDessin.isEmpty()) {
+    eclaircir(dansLaLigne);
+    return;
+  }
+  for (const QRect& z : FZoneDessin) eclaircir(dansLaLigne.intersected(z));
 }
 
 void TPlanning::DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H) {
