@@ -821,10 +821,12 @@ void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne) {
 
 void TPlanning::DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF) {
   if (FTempsFermesVus.empty()) return;
+  // An order in progress may have started its production before its own start.
+  const int xDebut = std::min(xD, xP), xFin = std::max(xF, xQ);
   // The first span ending after the bar's start; spans follow each other in time.
   auto it = std::partition_point(FTempsFermesVus.begin(), FTempsFermesVus.end(),
-                                 [xD](const TCreneauVu& c) { return c.x2 <= xD; });
-  if (it == FTempsFermesVus.end() || it->x1 >= xF) return;
+                                 [xDebut](const TCreneauVu& c) { return c.x2 <= xDebut; });
+  if (it == FTempsFermesVus.end() || it->x1 >= xFin) return;
   // The bar's zones as DessinerOF fills them; production covers the preparation's last column.
   const int Q = H / 4, B = FBordureOF;
   const bool bProduction = xP <= xQ - 1;
@@ -838,8 +840,8 @@ void TPlanning::DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, 
   // scrolls take this same way, so that a scrolled image still matches a fresh one.
   const bool bDirect = !FModeImpression && p.device() == &FImageGraphique &&
                        p.worldTransform().isIdentity();
-  for (; it != FTempsFermesVus.end() && it->x1 < xF; ++it) {
-    const QRect span = Rect(std::max(it->x1, xD), Y, std::min(it->x2, xF), Y + H);
+  for (; it != FTempsFermesVus.end() && it->x1 < xFin; ++it) {
+    const QRect span = Rect(std::max(it->x1, xDebut), Y, std::min(it->x2, xFin), Y + H);
     const QColor cPeriode = it->periode ? QCouleur(it->couleur) : QColor();
     for (int z = 0; z < nbZones; ++z) {
       const QRect r = zones[z].intersected(span);

@@ -350,6 +350,11 @@ TEST_F(PlanningDessin, TempsFermeEclairciDansLesBarres) {
   EXPECT_PRED2(Proche, page.pixelColor(10 + 210, 20 + 48 + 50), Voile(Rvb(clRed)));
   EXPECT_EQ(page.pixelColor(10 + 260, 20 + 48 + 50), Rvb(clRed));
 
+  // An order in progress whose production began before its own start (x 211).
+  of->SetDebutOF(46001.75);
+  img = Rendu();
+  EXPECT_PRED2(Proche, Pixel(img, 200, 50), Voile(Rvb(clRed))) << "production before the start";
+
   p->SetTempsFermeDansOF(false);
   img = Rendu();
   EXPECT_EQ(Pixel(img, 210, 50), Rvb(clRed)) << "switched off";
