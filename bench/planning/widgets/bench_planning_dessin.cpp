@@ -5,8 +5,11 @@
 //
 // Targets: full repaint (both images rebuilt and drawn) under 16 ms; a scroll by one page
 // under 8 ms (a horizontal wheel step too); one drag-over step (preview dates computed, drag
-// image laid out) under 2 ms. Bar texts are laid out and drawn once, then copied: the figures
-// are those of a chart already shown, a page never seen before costs its texts' shaping.
+// image laid out) under 2 ms. Bar texts are laid out and drawn once, then copied: the warm
+// figures are those of a chart already shown. The cold cases (BM_Froid) measure what a
+// planner meets the first time, each repetition from texts never laid out: a page never
+// shown, the first paint after a load, a zoom in and out, a change of period; each under
+// 16 ms. Run them with --benchmark_repetitions=5 for a minimum and a median.
 
 #include <benchmark/benchmark.h>
 
@@ -193,6 +196,85 @@ void BM_MarquesDesBarres(benchmark::State& state) {
                  std::to_string(p.NbOF()) + " OF, cible rapport < 1.10");
 }
 
+// What a cold case sets up (not measured) and then does (measured) before painting.
+enum TCasFroid {
+  cfPageJamaisVue,     // the next page down, the first one shown from texts forgotten
+  cfApresChargement,   // the plan loaded again, texts forgotten
+  cfZoomAvant,         // 16 to 32, texts known at 16
+  cfZoomArriere,       // 32 to 16, texts known at 32
+  cfPeriode,           // a week later, texts known for the first weeks
+};
+
+const char* NomCasFroid(int iCas) {
+  switch (iCas) {
+    case cfPageJamaisVue: return "page jamais vue";
+    case cfApresChargement: return "premier affichage après chargement";
+    case cfZoomAvant: return "zoom avant";
+    case cfZoomArriere: return "zoom arrière";
+    default: return "changement de période";
+  }
+}
+
+void RemettreEtat(TBanc& b) {
+  TPlanning& p = *b.Planning;
+  p.SetPlageDebut(b.Jeu.Debut - 2);
+  p.SetPlageFin(b.Jeu.Debut + 363);
+  p.SetZoom(16);
+  p.BarreVerticale()->SetPosition(0);
+  p.SetPosScrollBarHor(0);
+}
+
+// One measured step per iteration: the state before it is set up afresh from texts
+// forgotten, so that every iteration is a first time.
+void BM_Froid(benchmark::State& state) {
+  TBanc& b = Banc(int(state.range(0)), int(state.range(1)));
+  TPlanning& p = *b.Planning;
+  const int cas = int(state.range(2));
+  for (auto _ : state) {
+    state.PauseTiming();
+    RemettreEtat(b);
+    if (cas == cfZoomArriere) p.SetZoom(32);
+    if (cas == cfApresChargement) {
+      p.Vider();
+      RemplirJeuPlanning(p, b.Jeu);
+    }
+    p.OublierTextes();
+    if (cas != cfApresChargement) {
+      p.Repeindre();
+      p.repaint();
+    }
+    state.ResumeTiming();
+    switch (cas) {
+      case cfPageJamaisVue:
+        p.BarreVerticale()->SetPosition(std::max(p.RangsVisibles(), 1));
+        break;
+      case cfZoomAvant:
+        p.SetZoom(32);
+        break;
+      case cfZoomArriere:
+        p.SetZoom(16);
+        break;
+      case cfPeriode:
+        p.SetPlageDebut(b.Jeu.Debut + 5);
+        p.SetPlageFin(b.Jeu.Debut + 5 + 363);
+        break;
+      default:
+        break;
+    }
+    p.repaint();
+  }
+  RemettreEtat(b);
+  p.repaint();
+  Etiqueter(state, p, (std::string(NomCasFroid(cas)) + ", cible < 16 ms").c_str());
+}
+
+void CasFroids(benchmark::internal::Benchmark* b) {
+  for (int cas = cfPageJamaisVue; cas <= cfPeriode; ++cas)
+    b->Args({200, 50, cas})->Args({500, 200, cas});
+  // Each iteration is a first time; a repetition is one of them.
+  b->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 void Tailles(benchmark::internal::Benchmark* b) {
   b->Args({200, 50})->Args({500, 200})->Unit(benchmark::kMillisecond);
 }
@@ -204,6 +286,7 @@ BENCHMARK(BM_SurvolGlisser)->Apply(Tailles)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MarquesDesBarres)
     ->Args({200, 50, 0})->Args({500, 200, 0})->Args({200, 50, 1})->Args({500, 200, 1})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Froid)->Apply(CasFroids);
 BENCHMARK(BM_RepeinteDecomposee)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -252,6 +252,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Forgets the hatching of states 1..20 so that reloaded calendars define them again.
   void OublierMotifsCalendrier();
   bool MotifDefini(int Etat) const;
+  // Forgets the texts laid out and their images: the next paint meets every text for the
+  // first time, as a page never shown does.
+  void OublierTextes();
   void MarqueurDepot(TDateTime dtDate);
   TDateTime DateMarqueurDepot() const { return FDateMarqueur; }
   void ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFin, TDateTime dtPlageDebut,

@@ -6,6 +6,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 #include <algorithm>
@@ -88,11 +89,13 @@ TColor TPlanning::CouleurContraste(TColor Couleur, bool bNoir) {
 
 // ---- Texts laid out once ---------------------------------------------------------------------
 
-TPoliceMise::TPoliceMise(const QFont& police, const QPaintDevice* dev)
+TPoliceMise::TPoliceMise(const QFont& police, const QPaintDevice* dev, qint64 iBudgetTuiles)
     : FCle(police),
       // The painter resolves its font against the device it draws on; so do the layouts.
       FPolice(dev ? QFont(police, const_cast<QPaintDevice*>(dev)) : police),
-      FResolution(dev ? dev->logicalDpiY() : 0) {
+      FResolution(dev ? dev->logicalDpiY() : 0),
+      FBrute(QRawFont::fromFont(FPolice)),
+      FTuiles(iBudgetTuiles) {
   const QFontMetrics fm(FPolice);
   FAscent = fm.ascent();
   FHauteur = fm.height();
@@ -128,31 +131,99 @@ QList<QGlyphRun> TTexteMis::Avant(qreal dLimite) const {
   return r;
 }
 
-const TTexteMis& TPoliceMise::Texte(const QString& s) {
-  if (const TTexteMis* t = FTextes.Trouver(s)) return *t;
-  TTexteMis t;
-  t.Chaine = s;
+QList<QGlyphRun> TPoliceMise::MiseComplete(const QString& s) const {
   QTextLayout mise(s, FPolice);
   QTextOption options;
   options.setWrapMode(QTextOption::NoWrap);
   mise.setTextOption(options);
   mise.beginLayout();
   QTextLine ligne = mise.createLine();
-  if (ligne.isValid()) {
-    ligne.setPosition(QPointF(0, 0));
+  if (!ligne.isValid()) {
     mise.endLayout();
-    // Glyphs come placed below the line's top; the baseline goes to y = 0.
-    const qreal ascent = ligne.ascent();
-    t.Glyphes = mise.glyphRuns();
-    for (QGlyphRun& run : t.Glyphes) {
-      QList<QPointF> positions = run.positions();
-      for (QPointF& pt : positions) pt.ry() -= ascent;
-      run.setPositions(positions);
-    }
-  } else {
-    mise.endLayout();
+    return {};
   }
-  t.Avance = QFontMetrics(FPolice).horizontalAdvance(s);
+  ligne.setPosition(QPointF(0, 0));
+  mise.endLayout();
+  // Glyphs come placed below the line's top; the baseline goes to y = 0.
+  const qreal ascent = ligne.ascent();
+  QList<QGlyphRun> glyphes = mise.glyphRuns();
+  for (QGlyphRun& run : glyphes) {
+    QList<QPointF> positions = run.positions();
+    for (QPointF& pt : positions) pt.ry() -= ascent;
+    run.setPositions(positions);
+  }
+  return glyphes;
+}
+
+namespace {
+// Characters that shape alone: printable Latin-1, no soft hyphen, no non-breaking space.
+bool CaractereSimple(QChar c) {
+  const char16_t u = c.unicode();
+  return (u >= 0x20 && u <= 0x7E) || (u >= 0xA1 && u <= 0xFF && u != 0xAD);
+}
+
+// Glyph positions as kerned advances add them up, from 0; the total in dFin.
+QList<QPointF> PositionsAvances(const QList<QPointF>& avances, qreal& dFin) {
+  QList<QPointF> positions;
+  positions.reserve(avances.size());
+  dFin = 0;
+  for (const QPointF& a : avances) {
+    positions << QPointF(dFin, 0);
+    dFin += a.x();
+  }
+  return positions;
+}
+}  // namespace
+
+bool TPoliceMise::PaireSimple(QChar a, QChar b) {
+  const quint32 cle = (quint32(a.unicode()) << 16) | b.unicode();
+  const auto connue = FPaires.constFind(cle);
+  if (connue != FPaires.constEnd()) return *connue;
+  const QChar caracteres[] = {a, b};
+  const QString texte(caracteres, b.isNull() ? 1 : 2);
+  const QList<quint32> indexes = FBrute.glyphIndexesForString(texte);
+  qreal fin = 0;
+  const QList<QPointF> positions =
+      PositionsAvances(FBrute.advancesForGlyphIndexes(indexes, QRawFont::KernedAdvances), fin);
+  const QList<QGlyphRun> complete = MiseComplete(texte);
+  bool simple = complete.size() == 1 && complete.first().rawFont() == FBrute &&
+                complete.first().glyphIndexes() == indexes &&
+                complete.first().positions() == positions;
+  // Alone, a character ends its text: its advance is the text's width.
+  if (simple && b.isNull()) simple = QFontMetricsF(FPolice).horizontalAdvance(texte) == fin;
+  FPaires.insert(cle, simple);
+  return simple;
+}
+
+bool TPoliceMise::MiseSimple(const QString& s, TTexteMis& t) {
+  // Spaces at either end are left to the full layout, which treats them on its own.
+  if (s.isEmpty() || !FBrute.isValid() || s.front() == u' ' || s.back() == u' ') return false;
+  for (QChar c : s)
+    if (!CaractereSimple(c)) return false;
+  const QList<quint32> indexes = FBrute.glyphIndexesForString(s);
+  if (indexes.size() != s.size() || indexes.contains(0)) return false;
+  for (qsizetype i = 0; i < s.size(); ++i)
+    if (!PaireSimple(s[i], i + 1 < s.size() ? s[i + 1] : QChar())) return false;
+  qreal fin = 0;
+  QGlyphRun run;
+  run.setRawFont(FBrute);
+  run.setGlyphIndexes(indexes);
+  run.setPositions(
+      PositionsAvances(FBrute.advancesForGlyphIndexes(indexes, QRawFont::KernedAdvances), fin));
+  t.Glyphes = {run};
+  // As QFontMetrics rounds the width of the same glyphs.
+  t.Avance = qRound(fin);
+  return true;
+}
+
+const TTexteMis& TPoliceMise::Texte(const QString& s) {
+  if (const TTexteMis* t = FTextes.Trouver(s)) return *t;
+  TTexteMis t;
+  t.Chaine = s;
+  if (!MiseSimple(s, t)) {
+    t.Glyphes = MiseComplete(s);
+    t.Avance = QFontMetrics(FPolice).horizontalAdvance(s);
+  }
   qint64 poids = sizeof(TTexteMis) + 2 * s.size();
   for (const QGlyphRun& run : t.Glyphes)
     poids += sizeof(QGlyphRun) + run.glyphIndexes().size() * (sizeof(quint32) + sizeof(QPointF));
@@ -185,6 +256,42 @@ void TPoliceMise::Ecrire(QPainter& p, int x, int y, const QString& s) {
   if (!s.isEmpty()) Ecrire(p, x, y, Texte(s));
 }
 
+namespace {
+constexpr QPoint DecalagesHalo[] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+}
+
+QList<QGlyphRun> TPoliceMise::Halo(const QList<QGlyphRun>& glyphes) {
+  // Glyphs are blended one after the other within a run as across runs: one run of the four
+  // copies, in the order they would be drawn, gives the same pixels for a quarter of the
+  // calls. Runs of several fonts would interleave differently: those stay apart.
+  QList<QGlyphRun> r;
+  if (glyphes.size() != 1) {
+    for (const QPoint& d : DecalagesHalo)
+      for (QGlyphRun run : glyphes) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& pt : positions) pt += d;
+        run.setPositions(positions);
+        r << run;
+      }
+    return r;
+  }
+  const QGlyphRun& run = glyphes.first();
+  const QList<QPointF> positions = run.positions();
+  const QList<quint32> indexes = run.glyphIndexes();
+  QList<QPointF> toutes;
+  QList<quint32> indexesTous;
+  toutes.reserve(4 * positions.size());
+  indexesTous.reserve(4 * indexes.size());
+  for (const QPoint& d : DecalagesHalo) {
+    for (const QPointF& pt : positions) toutes << pt + d;
+    indexesTous << indexes;
+  }
+  QGlyphRun halo(run);
+  halo.setGlyphIndexes(indexesTous);
+  halo.setPositions(toutes);
+  return {halo};
+}
+
 void TPoliceMise::EcrireDansBarre(QPainter& p, const QRect& r, const QString& s,
                                   const QColor& encre, bool bHalo) {
   const int x = r.left() + 1;
@@ -193,8 +300,7 @@ void TPoliceMise::EcrireDansBarre(QPainter& p, const QRect& r, const QString& s,
     // The bar's clip cuts the text short on the page.
     if (bHalo) {
       p.setPen(Qt::white);
-      for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-        EcrireChaine(p, x + d.x(), y + d.y(), s);
+      for (const QPoint& d : DecalagesHalo) EcrireChaine(p, x + d.x(), y + d.y(), s);
     }
     p.setPen(encre);
     EcrireChaine(p, x, y, s);
@@ -205,49 +311,152 @@ void TPoliceMise::EcrireDansBarre(QPainter& p, const QRect& r, const QString& s,
   if (glyphes.isEmpty()) return;
   if (bHalo) {
     p.setPen(Qt::white);
-    for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
-      Ecrire(p, x + d.x(), y + d.y(), glyphes);
+    Ecrire(p, x, y, Halo(glyphes));
   }
   p.setPen(encre);
   Ecrire(p, x, y, glyphes);
 }
 
 size_t qHash(const TCleTuile& k, size_t seed) {
-  return qHashMulti(seed, k.Texte, k.Fond, k.Encre, k.Halo, k.Largeur, k.Hauteur,
-                    k.DprCentiemes);
+  return qHashMulti(seed, k.Texte, k.Fond, k.Encre, k.Halo, k.Hauteur, k.DprCentiemes);
 }
 
-const QImage& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
-                                 bool bHalo, const QSize& taille, qreal dpr) {
-  const int iHauteur = taille.height();
-  const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, taille.width(), iHauteur,
-                      qRound(dpr * 100)};
-  if (const QImage* t = FTuiles.Trouver(cle)) return *t;
-  // No wider than every pixel the text and its halo can touch: bars wider than that share
-  // one image (the copies share its pixels).
-  const int largeur =
-      std::min(taille.width(), std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche));
-  if (largeur < taille.width()) {
-    TCleTuile cleEtroite = cle;
-    cleEtroite.Largeur = largeur;
-    if (const QImage* t = FTuiles.Trouver(cleEtroite)) {
-      const QImage partagee = *t;
-      return FTuiles.Inserer(cle, partagee, sizeof(TCleTuile) + 2 * s.size());
-    }
+bool TPageTuiles::Placer(const QSize& taille, QPoint& coin) {
+  if (taille.width() > Image.width()) return false;
+  for (TEtagere& e : FEtageres) {
+    if (e.Hauteur != taille.height() || e.XLibre + taille.width() > Image.width()) continue;
+    coin = QPoint(e.XLibre, e.Y);
+    e.XLibre += taille.width();
+    return true;
   }
-  QImage tuile(qRound(largeur * dpr), qRound(iHauteur * dpr), QImage::Format_RGB32);
-  tuile.setDevicePixelRatio(dpr);
-  tuile.fill(fond);
-  {
-    QPainter p(&tuile);
-    const QRect r(0, 0, largeur, iHauteur);
-    p.setClipRect(r);
-    EcrireDansBarre(p, r, s, encre, bHalo);
+  if (FYLibre + taille.height() > Image.height()) return false;
+  FEtageres.push_back({FYLibre, taille.height(), taille.width()});
+  coin = QPoint(0, FYLibre);
+  FYLibre += taille.height();
+  return true;
+}
+
+TTuile TPoliceMise::Allouer(const QSize& taille) {
+  QPoint coin;
+  if (!FPage || !FPage->Placer(taille, coin)) {
+    FinirPage();
+    // A text longer than a page gets a page of its own.
+    FPage = std::make_shared<TPageTuiles>(taille.expandedTo(QSize(TPageTuiles::Cote, TPageTuiles::Cote)));
+    FPage->Placer(taille, coin);
   }
-  TCleTuile cleEtroite = cle;
-  cleEtroite.Largeur = largeur;
-  if (largeur < taille.width()) FTuiles.Inserer(cleEtroite, tuile, tuile.sizeInBytes());
-  return FTuiles.Inserer(cle, tuile, tuile.sizeInBytes() + sizeof(TCleTuile) + 2 * s.size());
+  return TTuile{FPage, QRect(coin, taille)};
+}
+
+QPainter& TPoliceMise::PeintrePage() {
+  if (!FPeintrePage) FPeintrePage = std::make_unique<QPainter>(&FPage->Image);
+  return *FPeintrePage;
+}
+
+namespace {
+// Fills device pixels of an RGB32 image without a painter's state changes.
+void Remplir(QImage& image, const QRect& r, QRgb couleur) {
+  for (int y = r.top(); y <= r.bottom(); ++y) {
+    QRgb* ligne = reinterpret_cast<QRgb*>(image.scanLine(y));
+    std::fill(ligne + r.left(), ligne + r.right() + 1, couleur);
+  }
+}
+
+// A few columns more than asked: a bar a little wider (the next zoom step, a longer order)
+// finds them drawn.
+int ColonnesADessiner(int iColonnes) {
+  constexpr int Marge = 8;
+  return (iColonnes + Marge - 1) / Marge * Marge;
+}
+}  // namespace
+
+void TPoliceMise::Reloger(TTuile& t) {
+  TTuile copie = Allouer(t.Source.size());
+  QPainter& p = PeintrePage();
+  p.setClipping(false);
+  p.drawImage(copie.Source.topLeft(), t.Page->Image, t.Source);
+  copie.Largeur = t.Largeur;
+  copie.Capacite = t.Capacite;
+  copie.Dessinee = t.Dessinee;
+  t = std::move(copie);
+}
+
+void TPoliceMise::Agrandir(TTuile& t, const QColor& fond, qreal dpr, int iCapacite) {
+  TTuile grande = Allouer(QSize(qRound(iCapacite * dpr), t.Source.height()));
+  Remplir(grande.Page->Image, grande.Source, fond.rgb());
+  QPainter& p = PeintrePage();
+  p.setClipping(false);
+  p.drawImage(grande.Source.topLeft(), t.Page->Image, t.Source);
+  grande.Largeur = t.Largeur;
+  grande.Capacite = iCapacite;
+  grande.Dessinee = t.Dessinee;
+  t = std::move(grande);
+}
+
+void TPoliceMise::Completer(TTuile& t, const QString& s, const QColor& fond,
+                            const QColor& encre, bool bHalo, int iHauteur, qreal dpr,
+                            int iColonnes) {
+  const int fin = std::min(t.Largeur, ColonnesADessiner(iColonnes));
+  // Grown by half again at least: a zoom widens every bar step by step.
+  if (fin > t.Capacite)
+    Agrandir(t, fond, dpr, std::min(t.Largeur, std::max(fin, t.Capacite * 3 / 2)));
+  else if (t.Page != FPage)
+    Reloger(t);
+  QPainter& p = PeintrePage();
+  // Only the new columns (device pixels of the page, still the background): the glyphs
+  // reaching into them land as a whole drawing would put them.
+  p.setClipRect(QRect(QPoint(t.Source.left() + qRound(t.Dessinee * dpr), t.Source.top()),
+                      QPoint(t.Source.left() + qRound(fin * dpr) - 1, t.Source.bottom())));
+  if (dpr == 1) {
+    EcrireDansBarre(p, QRect(t.Source.topLeft(), QSize(fin, iHauteur)), s, encre, bHalo);
+  } else {
+    // Drawn as into an image of its own at the device's ratio, moved by whole device pixels.
+    p.setTransform(QTransform(dpr, 0, 0, dpr, t.Source.left(), t.Source.top()));
+    EcrireDansBarre(p, QRect(0, 0, fin, iHauteur), s, encre, bHalo);
+    p.resetTransform();
+  }
+  t.Dessinee = fin;
+}
+
+const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QColor& encre,
+                                 bool bHalo, int iHauteur, qreal dpr, int iColonnes) {
+  const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, iHauteur, qRound(dpr * 100)};
+  bool bRevenu = false;
+  TTuile* t = FTuiles.Trouver(cle, &bRevenu);
+  if (t) {
+    // Back from the old generation: copied into the current page, so that the old pages
+    // go when their generation does rather than each held by a text still in use.
+    if (bRevenu && t->Page != FPage) Reloger(*t);
+  } else {
+    // Every pixel the text and its halo can touch, as far as the bar asks: the image grows
+    // when a wider bar asks for more.
+    const int largeur = std::max(1, Texte(s).Avance + 2 + FDebordDroit + FDebordGauche);
+    const int capacite = std::min(largeur, ColonnesADessiner(iColonnes));
+    TTuile nouvelle = Allouer(QSize(qRound(capacite * dpr), qRound(iHauteur * dpr)));
+    nouvelle.Largeur = largeur;
+    nouvelle.Capacite = capacite;
+    Remplir(nouvelle.Page->Image, nouvelle.Source, fond.rgb());
+    const qint64 poids = qint64(nouvelle.Source.width()) * nouvelle.Source.height() * 4 +
+                         sizeof(TCleTuile) + 2 * s.size();
+    t = &FTuiles.Inserer(cle, std::move(nouvelle), poids);
+  }
+  const int colonnes = std::min(t->Largeur, iColonnes);
+  if (colonnes > t->Dessinee) Completer(*t, s, fond, encre, bHalo, iHauteur, dpr, colonnes);
+  return *t;
+}
+
+void TPoliceMise::CopierDansBarre(QPainter& p, const QRect& r, const QString& s,
+                                  const QColor& fond, const QColor& encre, bool bHalo) {
+  const qreal dpr = p.device()->devicePixelRatioF();
+  const TTuile& t = Tuile(s, fond, encre, bHalo, r.height(), dpr, r.width());
+  QRect source = t.Source;
+  source.setWidth(qRound(std::min(r.width(), t.Largeur) * dpr));
+  // At ratio 1 the plain copy of a part of the page (the common screen) spares the checks
+  // of a scaled drawing.
+  if (dpr == 1)
+    p.drawImage(r.topLeft(), t.Page->Image, source);
+  else
+    p.drawImage(QRectF(QPointF(r.topLeft()), QSizeF(source.size()) / dpr), t.Page->Image,
+                source);
 }
 
 TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) {
@@ -299,6 +508,8 @@ const QFont& TPlanning::PoliceOF() {
   }
   return FPoliceOF;
 }
+
+void TPlanning::OublierTextes() { FTextes = std::make_unique<TCacheTextes>(); }
 
 TPoliceMise& TPlanning::PoliceMise(QPainter& p) {
   return FTextes->Police(p.font(), p.device());
@@ -1048,8 +1259,7 @@ void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColo
   const bool bCopiable = !FModeImpression && m.type() <= QTransform::TxTranslate &&
                          m.dx() == std::trunc(m.dx()) && m.dy() == std::trunc(m.dy());
   if (bCopiable) {
-    const qreal dpr = p.device()->devicePixelRatioF();
-    p.drawImage(r.topLeft(), police.Tuile(S, fond, encre, FEcritLumiere, r.size(), dpr));
+    police.CopierDansBarre(p, r, S, fond, encre, FEcritLumiere);
     return;
   }
   p.save();

@@ -9,10 +9,12 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QRawFont>
+#include <QPainter>
 #include <QString>
+#include <memory>
 #include <vector>
 
-class QPainter;
 class QPaintDevice;
 
 // The glyphs of one text, baseline at y = 0, and its advance as QFontMetrics gives it.
@@ -33,16 +35,19 @@ template <typename K, typename V>
 class TCacheDeuxAges {
  public:
   explicit TCacheDeuxAges(qint64 iBudget) : FBudget(iBudget) {}
-  const V* Trouver(const K& k) {
-    auto it = FRecent.constFind(k);
-    if (it != FRecent.constEnd()) return &it->Valeur;
+  // bRevenu tells a hit that came back from the old generation.
+  V* Trouver(const K& k, bool* bRevenu = nullptr) {
+    if (bRevenu) *bRevenu = false;
+    auto it = FRecent.find(k);
+    if (it != FRecent.end()) return &it->Valeur;
     auto ancien = FAncien.find(k);
     if (ancien == FAncien.end()) return nullptr;
     TEntree e = std::move(*ancien);
     FAncien.erase(ancien);
+    if (bRevenu) *bRevenu = true;
     return &Inserer(k, std::move(e.Valeur), e.Poids);
   }
-  const V& Inserer(const K& k, V v, qint64 iPoids) {
+  V& Inserer(const K& k, V v, qint64 iPoids) {
     if (FPoidsRecent + iPoids > FBudget / 2) {
       FAncien = std::move(FRecent);
       FRecent.clear();
@@ -64,23 +69,58 @@ class TCacheDeuxAges {
 };
 
 // A bar text as it stands in its half of the bar: over its background colour, halo
-// included, at the half's height and the device's pixel ratio.
+// included, at the half's height and the device's pixel ratio. The bar's width is no part
+// of it: the image holds the whole text and a bar shows what it has room for, so that a
+// zoom or another period finds the images of the texts it already met.
 struct TCleTuile {
   QString Texte;
   QRgb Fond;
   QRgb Encre;
   bool Halo;
-  int Largeur;
   int Hauteur;
   int DprCentiemes;
   bool operator==(const TCleTuile&) const = default;
 };
 size_t qHash(const TCleTuile& k, size_t seed = 0);
 
+// A page of bar text images in device pixels. Images of one height share a shelf, each
+// right of the previous one: new texts are drawn into the page with the one painter kept on
+// it, rather than each into an image and a painter of its own.
+class TPageTuiles {
+ public:
+  static constexpr int Cote = 512;
+  explicit TPageTuiles(const QSize& taille) : Image(taille, QImage::Format_RGB32) {}
+  QImage Image;
+  // Where an image of this size goes; false when the page has no room left for it.
+  bool Placer(const QSize& taille, QPoint& coin);
+
+ private:
+  struct TEtagere {
+    int Y = 0;
+    int Hauteur = 0;
+    int XLibre = 0;
+  };
+  std::vector<TEtagere> FEtageres;
+  int FYLibre = 0;
+};
+
+// Where a text's image stands: its page, its pixels there, the text's width in the bar's
+// pixels (a wider bar shows it whole), the columns it has room for and those drawn. Most
+// bars show a few letters of their text: drawing, or keeping room for, the glyphs they do
+// not show would cost most of a page never seen before, and the room of a year of texts.
+struct TTuile {
+  std::shared_ptr<TPageTuiles> Page;
+  QRect Source;
+  int Largeur = 0;
+  int Capacite = 0;
+  int Dessinee = 0;
+};
+
 // Texts of one font at one device resolution.
 class TPoliceMise {
  public:
-  TPoliceMise(const QFont& police, const QPaintDevice* dev);
+  TPoliceMise(const QFont& police, const QPaintDevice* dev,
+              qint64 iBudgetTuiles = BudgetTuiles);
   // The font as asked for, before the device resolved it.
   const QFont& Cle() const { return FCle; }
   int Resolution() const { return FResolution; }
@@ -102,13 +142,30 @@ class TPoliceMise {
   // centred vertically, with a white halo when asked.
   void EcrireDansBarre(QPainter& p, const QRect& r, const QString& s, const QColor& encre,
                        bool bHalo);
-  // The same drawn once over its background into an image of the half's size (no wider
-  // than the text needs), and kept: copying it costs a fraction of drawing the glyphs five
-  // times.
-  const QImage& Tuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
-                      const QSize& taille, qreal dpr);
+  // The four white copies of a halo, as few glyph runs as give the same pixels.
+  static QList<QGlyphRun> Halo(const QList<QGlyphRun>& glyphes);
+  // The same over the half r already filled with fond, copied from the text's image: drawing
+  // the glyphs once, halo included, costs several times a copy.
+  void CopierDansBarre(QPainter& p, const QRect& r, const QString& s, const QColor& fond,
+                       const QColor& encre, bool bHalo);
+  // The image of a text in a half of iHauteur pixels, made on first use, its first
+  // iColonnes columns (at least) drawn.
+  const TTuile& Tuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
+                      int iHauteur, qreal dpr, int iColonnes);
+  // A new paint begins: the painter left on the page being filled ends.
+  void FinirPage() { FPeintrePage.reset(); }
 
  private:
+  // Shaping a text in full (itemising, script rules, the font's tables) costs a hundred
+  // times what adding up the kerned advances of its glyphs does, and gives the same glyphs
+  // at the same places for the order numbers, references and dates the chart writes. Each
+  // pair of neighbouring characters is checked once against the full layout; a text holding
+  // a pair that shapes otherwise (a ligature, a kerning the font keeps elsewhere, a glyph of
+  // another font) or a character outside printable Latin-1 is laid out in full.
+  QList<QGlyphRun> MiseComplete(const QString& s) const;
+  bool MiseSimple(const QString& s, TTexteMis& t);
+  // b null: a lone character, ending its text.
+  bool PaireSimple(QChar a, QChar b);
   // A chart scrolled over a year meets every text of its orders; what it has not shown
   // lately is forgotten rather than growing with the plan. Budgets in bytes.
   static constexpr qint64 BudgetTextes = 32 << 20;
@@ -120,8 +177,25 @@ class TPoliceMise {
   int FHauteur;
   int FDebordGauche;
   int FDebordDroit;
+  QRawFont FBrute;
+  QHash<quint32, bool> FPaires;
   TCacheDeuxAges<QString, TTexteMis> FTextes{BudgetTextes};
-  TCacheDeuxAges<TCleTuile, QImage> FTuiles{BudgetTuiles};
+  TCacheDeuxAges<TCleTuile, TTuile> FTuiles;
+  // The page new images go to, and the painter kept open on it (destroyed first).
+  std::shared_ptr<TPageTuiles> FPage;
+  std::unique_ptr<QPainter> FPeintrePage;
+  // Room for an image of this size (device pixels) in the page being filled.
+  TTuile Allouer(const QSize& taille);
+  // The painter of the page being filled, opened when needed.
+  QPainter& PeintrePage();
+  // Moves an image into the page being filled.
+  void Reloger(TTuile& t);
+  // Draws the columns of the image from those drawn up to iColonnes. The painter keeps no
+  // transformation between two images.
+  void Completer(TTuile& t, const QString& s, const QColor& fond, const QColor& encre,
+                 bool bHalo, int iHauteur, qreal dpr, int iColonnes);
+  // Moves an image into room for iCapacite columns, the new ones the background.
+  void Agrandir(TTuile& t, const QColor& fond, qreal dpr, int iCapacite);
 };
 
 class TCacheTextes {
@@ -134,6 +208,7 @@ class TCacheTextes {
   void NouvellePeinture() {
     FDernierDevice = nullptr;
     FDerniere = nullptr;
+    for (TPoliceMise& m : FPolices) m.FinirPage();
   }
 
  private:

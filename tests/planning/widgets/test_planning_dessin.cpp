@@ -9,6 +9,7 @@
 #include <climits>
 
 #include <QApplication>
+#include <functional>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -437,53 +438,79 @@ TEST_F(PlanningDessin, PeriodeALEnversPeinteSansBoiteEtDiteUneFois) {
 }
 
 // Texts laid out once must land on the same pixels as the painter's own text drawing, with
-// and without kerning pairs, bold, and when cut short to a narrow bar.
+// and without kerning pairs, bold, and when cut short to a narrow bar: those laid out by
+// adding up their glyphs' advances as those shaped in full.
 TEST(TextesMis, MemesPixelsQueDrawText) {
   Appli();
-  const QString textes[] = {"O1000001", "AV Ta.", "Réf. produit", "Samedi (S53)", "W"};
+  // Kerning pairs, ligatures, accents, spaces at the ends, a character of another font.
+  const QString textes[] = {"O1000001",     "AV Ta.",        "Réf. produit", "Samedi (S53)",
+                            "W",            "office ffi fl", "Yo LT P. Vé",  " A1 ",
+                            "a\u00ADb c",  "Ω ≠ €1",        "A10001",       "14:30"};
   QFont normale = QApplication::font();
   QFont grasse = normale;
   grasse.setBold(true);
   TCacheTextes cache;
   for (const QFont& f : {normale, grasse}) {
     for (const QString& s : textes) {
-      QImage attendu(120, 30, QImage::Format_RGB32), obtenu(120, 30, QImage::Format_RGB32);
-      attendu.fill(Qt::yellow);
-      obtenu.fill(Qt::yellow);
-      {
-        QPainter p(&attendu);
-        p.setFont(f);
-        p.setClipRect(QRect(3, 0, 40, 30));
-        p.drawText(4, 20, s);
+      for (int largeur : {40, 180}) {
+        QImage attendu(200, 30, QImage::Format_RGB32), obtenu(200, 30, QImage::Format_RGB32);
+        attendu.fill(Qt::yellow);
+        obtenu.fill(Qt::yellow);
+        {
+          QPainter p(&attendu);
+          p.setFont(f);
+          p.setClipRect(QRect(3, 0, largeur, 30));
+          p.drawText(4, 20, s);
+        }
+        {
+          QPainter p(&obtenu);
+          p.setFont(f);
+          p.setClipRect(QRect(3, 0, largeur, 30));
+          TPoliceMise& police = cache.Police(p.font(), p.device());
+          police.Ecrire(p, 4, 20, police.Texte(s).Avant(largeur + police.DebordGauche()));
+        }
+        EXPECT_EQ(obtenu, attendu) << s.toStdString() << (f.bold() ? " gras " : " ") << largeur;
       }
-      {
-        QPainter p(&obtenu);
-        p.setFont(f);
-        p.setClipRect(QRect(3, 0, 40, 30));
-        TPoliceMise& police = cache.Police(p.font(), p.device());
-        police.Ecrire(p, 4, 20, police.Texte(s).Avant(40 + police.DebordGauche()));
-      }
-      EXPECT_EQ(obtenu, attendu) << s.toStdString() << (f.bold() ? " gras" : "");
-      EXPECT_EQ(cache.Police(f, &obtenu).Texte(s).Avance, QFontMetrics(f, &obtenu).horizontalAdvance(s));
+      QImage image(10, 10, QImage::Format_RGB32);
+      EXPECT_EQ(cache.Police(f, &image).Texte(s).Avance,
+                QFontMetrics(f, &image).horizontalAdvance(s))
+          << s.toStdString();
     }
   }
 }
 
-// A bar text copied from its kept image must match the text drawn in place over the bar's
-// colour: halo or not, a bar narrower or wider than the text, at pixel ratios 1 and 2.
-TEST(TextesMis, TuileIdentiqueAuTexteEcritEnPlace) {
-  Appli();
-  TCacheTextes cache;
-  struct Cas {
-    const char* texte;
-    bool halo;
-    int largeur;
-    qreal dpr;
-  };
-  const Cas cas[] = {{"O1000001", true, 80, 1},  {"O1000001", true, 9, 1},
-                     {"A1034", false, 30, 1},     {"Réf. W", true, 3, 1},
-                     {"O1000001", true, 80, 2},   {"A1034", false, 14, 2}};
-  for (const Cas& c : cas) {
+namespace {
+// A bar text as the painter's own drawText writes it in place over the filled half: starting
+// one pixel in, centred vertically, four white copies at the diagonals under the ink.
+void DrawTextDansBarre(QPainter& p, const QRect& barre, const QString& s, const QColor& encre,
+                       bool bHalo) {
+  p.save();
+  p.setClipRect(barre);
+  p.setFont(QApplication::font());
+  const QFontMetrics fm(p.font(), p.device());
+  const int x = barre.left() + 1;
+  const int y = barre.top() + (barre.height() - fm.height()) / 2 + fm.ascent();
+  if (bHalo) {
+    p.setPen(Qt::white);
+    for (const QPoint& d : {QPoint(-1, -1), QPoint(1, -1), QPoint(-1, 1), QPoint(1, 1)})
+      p.drawText(x + d.x(), y + d.y(), s);
+  }
+  p.setPen(encre);
+  p.drawText(x, y, s);
+  p.restore();
+}
+
+struct TCasBarre {
+  const char* texte;
+  bool halo;
+  int largeur;
+  qreal dpr;
+};
+
+// Copies each case's text from the cache into a bar and compares it with drawText in place.
+void VerifierCopies(const std::function<TPoliceMise&(QPainter&)>& police,
+                    const std::vector<TCasBarre>& cas) {
+  for (const TCasBarre& c : cas) {
     const QRect barre(7, 5, c.largeur, 11);
     const QColor fond(200, 30, 60), encre(Qt::black);
     QImage attendu(QSize(100, 24) * c.dpr, QImage::Format_RGB32);
@@ -493,18 +520,56 @@ TEST(TextesMis, TuileIdentiqueAuTexteEcritEnPlace) {
     {
       QPainter p(&attendu);
       p.fillRect(barre, fond);
-      p.setClipRect(barre);
-      TPoliceMise& police = cache.Police(QApplication::font(), p.device());
-      police.EcrireDansBarre(p, barre, c.texte, encre, c.halo);
+      DrawTextDansBarre(p, barre, QString::fromUtf8(c.texte), encre, c.halo);
     }
     {
       QPainter p(&obtenu);
       p.fillRect(barre, fond);
-      TPoliceMise& police = cache.Police(QApplication::font(), p.device());
-      p.drawImage(barre.topLeft(),
-                  police.Tuile(c.texte, fond, encre, c.halo, barre.size(), c.dpr));
+      police(p).CopierDansBarre(p, barre, QString::fromUtf8(c.texte), fond, encre, c.halo);
     }
     EXPECT_EQ(obtenu, attendu) << c.texte << " " << c.largeur << " px, ratio " << c.dpr;
+  }
+}
+}  // namespace
+
+// A bar text copied from its kept image matches drawText in place: halo or not, a bar
+// narrower or wider than the text, the same text met again in a bar of another width (as
+// after a zoom), at pixel ratios 1 and 2.
+TEST(TextesMis, CopieIdentiqueADrawTextEnPlace) {
+  Appli();
+  TCacheTextes cache;
+  // Each bar in a paint of its own: the painter of the images' page ends between them.
+  auto police = [&](QPainter& p) -> TPoliceMise& {
+    cache.NouvellePeinture();
+    return cache.Police(QApplication::font(), p.device());
+  };
+  // Narrow bars first: an image drawn as far as one bar needs serves a wider one after it.
+  VerifierCopies(police, {{"O1000001", true, 9, 1},
+                          {"O1000001", true, 40, 1},
+                          {"O1000001", true, 80, 1},
+                          {"A1034", false, 30, 1},
+                          {"Réf. W", true, 3, 1},
+                          {"AV Ta.", true, 60, 1},
+                          {"O1000001", true, 9, 2},
+                          {"O1000001", true, 80, 2},
+                          {"A1034", false, 14, 2}});
+}
+
+// Images outlive the filling of several pages and the forgetting of their generation: a
+// text asked for again after both, narrow then wide, is still the text drawn in place.
+TEST(TextesMis, CopieIdentiqueApresPagesEtGenerations) {
+  Appli();
+  QImage image(10, 10, QImage::Format_RGB32);
+  // A budget of some forty images a generation.
+  TPoliceMise police(QApplication::font(), &image, 200 * 1024);
+  auto meme = [&](QPainter&) -> TPoliceMise& { return police; };
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 25 == 0) {
+      const QByteArray texte = QByteArray::number(1000000 + i / 50);
+      VerifierCopies(meme, {{texte.constData(), true, i % 50 == 0 ? 9 : 80, 1},
+                            {"A1034", false, 9, 1}});
+    }
+    police.Tuile(QStringLiteral("X%1").arg(i), Qt::red, Qt::black, true, 11 + i % 2, 1, 100);
   }
 }
 
