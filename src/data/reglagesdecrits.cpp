@@ -69,6 +69,8 @@ const QList<TReglageDecrit>& ReglagesDecrits() {
       CouleurFinalisation.Decrit(),
       CouleurEssai.Decrit(),
       OFSoldeSupprime.Decrit(),
+      TempsFermeDansOF.Decrit(),
+      InfoSemaine.Decrit(),
       ReglagesLigne::ModifLignes.Decrit(),
   };
   return liste;

@@ -146,6 +146,11 @@ inline constexpr TReglageEntier CouleurPreparation{Section, "CouleurPreparation"
 inline constexpr TReglageEntier CouleurFinalisation{Section, "CouleurFinalisation", 8421504,
                                                     "fenêtre planning, fenêtre options"};
 inline constexpr TReglageEntier CouleurEssai{Section, "CouleurEssai", 191, "fenêtre planning, fenêtre options"};
+// Closed time shown inside the bars, and the time scale's week numbers (also a toolbar
+// button, which writes it too).
+inline constexpr TReglageBooleen TempsFermeDansOF{Section, "TempsFermeDansOF", true, "fenêtre planning, fenêtre options"};
+inline constexpr TReglageBooleen InfoSemaine{Section, "InfoSemaine", false,
+                                             "fenêtre planning, barre d'outils, fenêtre options"};
 // True hides the orders finished recently (the options window shows it inverted).
 inline constexpr TReglageBooleen OFSoldeSupprime{Section, "OFSoldeSupprime", true,
                                                  "fenêtre planning (vue des OF), fenêtre options"};

@@ -69,6 +69,11 @@ TDBPlanningZephon::TDBPlanningZephon(QWidget* xParent) : TDBPlanning(xParent) {
   SetEcritGras(false);
 }
 
+void TDBPlanningZephon::CouleursDesOF(std::vector<TColor>& vCouleurs) const {
+  TDBPlanning::CouleursDesOF(vCouleurs);
+  vCouleurs.push_back(FCouleurEssai);
+}
+
 void TDBPlanningZephon::SetCouleurEssai(TColor c) {
   if (c == FCouleurEssai) return;
   FCouleurEssai = c;

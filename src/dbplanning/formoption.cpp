@@ -14,6 +14,7 @@
 #include "data/reglagesfenetres.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 
 TFormOption* FormOption = nullptr;
@@ -40,12 +41,19 @@ const std::array<TLigneCouleur, TFormOption::NbCouleurs> TFormOption::LignesCoul
      &TDBPlanningZephon::SetCouleurEssai},
 }};
 
+const std::array<TOptionAffichage, TFormOption::NbOptionsAffichage> TFormOption::OptionsAffichage = {{
+    {"Afficher les périodes fermées dans les OF", "CheckBoxTempsFerme", &ReglagesInit::TempsFermeDansOF,
+     &TPlanning::SetTempsFermeDansOF},
+    {"Afficher les numéros de semaine", "CheckBoxInfoSemaine", &ReglagesInit::InfoSemaine, &TPlanning::SetInfoSemaine},
+}};
+
 namespace {
 
 // The frame height sits between these two colour rows.
 constexpr int kLigneAvantBordure = 6;
 
 constexpr int kHauteurLigne = 28, kXEdit = 216, kLargeurEdit = 110, kHauteurEdit = 21;
+constexpr int kHauteurCase = 24;
 
 QString Texte(const char* ch) { return QString::fromUtf8(ch); }
 
@@ -80,7 +88,7 @@ TFormOption::TFormOption(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   SetLibereALaFermeture(true);
   CreerComposants();
   // Every row above the buttons, whatever this system's fonts make of the buttons' height.
-  const int iHauteurUtile = CheckBoxOFSolde->geometry().bottom() + 1 + MargeAuDessusBoutons +
+  const int iHauteurUtile = CasesAffichage.back()->geometry().bottom() + 1 + MargeAuDessusBoutons +
                             AlignBoutons->sizeHint().height() + 6;
   resize(LargeurClient, std::max<int>(HauteurClient, iHauteurUtile));
   // The minimum is the window's outer size; the frame takes about this much of it.
@@ -129,6 +137,14 @@ void TFormOption::CreerComposants() {
   CheckBoxOFSolde->setObjectName(QStringLiteral("CheckBoxOFSolde"));
   CheckBoxOFSolde->setGeometry(8, y, LargeurClient - 16, 20);
   connect(CheckBoxOFSolde, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+  for (int i = 0; i < NbOptionsAffichage; ++i) {
+    y += kHauteurCase;
+    auto* c = new QCheckBox(Texte(OptionsAffichage[i].Libelle), this);
+    c->setObjectName(QLatin1String(OptionsAffichage[i].NomCase));
+    c->setGeometry(8, y, LargeurClient - 16, 20);
+    connect(c, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+    CasesAffichage[i] = c;
+  }
 
   AlignBoutons = new TAlignBoutonsDlg(this);
   AlignBoutons->setObjectName(QStringLiteral("AlignBoutons"));
@@ -183,6 +199,7 @@ void TFormOption::Remplir() {
   EditBordureOF->setValue(bordureValide);
   CheckBoxOFSolde->setChecked(!ReglagesInit::OFSoldeSupprime.Lit());
   FOFSoldeAffiches = CheckBoxOFSolde->isChecked();
+  for (int i = 0; i < NbOptionsAffichage; ++i) CasesAffichage[i]->setChecked(OptionsAffichage[i].Stockee());
   SetModifie(false);
 }
 
@@ -216,8 +233,11 @@ bool TFormOption::Appliquer() {
   for (int i = 0; i < NbCouleurs; ++i)
     LignesCouleur[i].Reglage->Ecrit(int(couleurs[i]));
   ReglagesInit::OFSoldeSupprime.Ecrit(!CheckBoxOFSolde->isChecked());
+  for (int i = 0; i < NbOptionsAffichage; ++i) OptionsAffichage[i].Stocker(CasesAffichage[i]->isChecked());
 
   AppliquerAuPlanning();
+  // The toolbar's week-number button shows the stored choice.
+  if (FormToolBar) FormToolBar->LireOptionsAffichage();
   AppliquerOFSolde();
   SetModifie(false);
   return true;
@@ -228,6 +248,8 @@ void TFormOption::AppliquerAuPlanning() {
   if (!planning) return;
   planning->SetBordureOF(std::uint8_t(EditBordureOF->value()));
   for (int i = 0; i < NbCouleurs; ++i) (planning->*LignesCouleur[i].Fixer)(EditsCouleur[i]->Couleur());
+  for (int i = 0; i < NbOptionsAffichage; ++i)
+    (planning->*OptionsAffichage[i].Fixer)(CasesAffichage[i]->isChecked());
 }
 
 // The planning window reads the choice only when it is created: a hidden one takes it now,

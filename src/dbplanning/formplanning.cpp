@@ -19,7 +19,7 @@
 #include "data/dm5.h"
 #include "data/emplacements.h"
 #include "dbplanning/fichierreprise.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "data/reglages.h"
 #include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
@@ -269,6 +269,8 @@ void TFormPlanning::AppliquerReglagesInit() {
   TimerRaffraichissement->setInterval(freq > 0 ? freq : FreqRefreshDefaut);
   // The options window keeps the list of the colour settings, their defaults and what each sets.
   for (const TLigneCouleur& couleur : TFormOption::LignesCouleur) (DBPlanning1->*couleur.Fixer)(couleur.Stockee());
+  for (const TOptionAffichage& option : TFormOption::OptionsAffichage)
+    (DBPlanning1->*option.Fixer)(option.Stockee());
 }
 
 void TFormPlanning::ChargementAutomatique(bool Value) {

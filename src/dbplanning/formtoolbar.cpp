@@ -18,13 +18,16 @@
 #include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formperiodeplanning.h"
+#include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
+#include "dbplanning/listeofretard.h"
 #include "dbplanning/periodeplanning.h"
 #include "dbplanning/formlegende.h"
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
 #include "base/trace.h"
+#include "planning/core/retard.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
 
@@ -151,6 +154,8 @@ void TFormToolBar::CreerActions() {
                       QStringLiteral("Quitter le planning sans\nvalider les modifications"), false);
   ActValider = action(QStringLiteral("ActValider"),
                       QStringLiteral("Quitter le planning en \nvalidant les modifications"), false);
+  ActInfoSemaine = action(QStringLiteral("ActInfoSemaine"),
+                          QStringLiteral("Afficher les numéros de semaine"), true);
 
   // The chart's own zoom buttons hold the zoom rule; these follow them.
   connect(ActZoomNormal, &QAction::triggered, this, [this] {
@@ -173,6 +178,9 @@ void TFormToolBar::CreerActions() {
   });
   connect(ActInfoBulle, &QAction::triggered, this, [this](bool b) {
     if (Planning()) Planning()->SetGestionInfoBulle(b);
+  });
+  connect(ActInfoSemaine, &QAction::triggered, this, [this](bool b) {
+    if (Planning()) Planning()->SetInfoSemaine(b);
   });
   connect(ActAnnulerAction, &QAction::triggered, this, [this] { ActAnnulerActionExecute(); });
   connect(ActRetasser, &QAction::triggered, this, [this] { ActRetasserExecute(); });
@@ -324,6 +332,11 @@ void TFormToolBar::CreerOutils() {
                                   QStringLiteral("Rechercher des OF"), MenuChercher);
   BtnOFSurCalendrier = AjouterBouton(ToolRecherche, QStringLiteral("BtnOFSurCalendrier"), ActOFSurCalendrier);
   BtnAnnulerAction = AjouterBouton(ToolRecherche, QStringLiteral("BtnAnnulerAction"), ActAnnulerAction);
+  BtnOFRetard = AjouterBoutonMenu(ToolRecherche, QStringLiteral("BtnOFRetard"), QString(), nullptr);
+  BtnOFRetard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // Room for a count of five digits: a changing count does not move the tool bars.
+  BtnOFRetard->setFixedWidth(kTailleImage + 8 + BtnOFRetard->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+  connect(BtnOFRetard, &QToolButton::clicked, this, [this] { MontrerOFRetard(); });
   ToolRecherche->addSeparator();
 
   ToolZoom = outil(QStringLiteral("ToolZoom"));
@@ -350,6 +363,7 @@ void TFormToolBar::CreerOutils() {
                                    QStringLiteral("Période affichée"), MnuPeriode);
   BtnCalendrier = AjouterBouton(ToolOutil, QStringLiteral("BtnCalendrier"), ActCalendrier);
   BtnLiaison = AjouterBouton(ToolOutil, QStringLiteral("BtnLiaison"), ActLiaison);
+  BtnInfoSemaine = AjouterBouton(ToolOutil, QStringLiteral("BtnInfoSemaine"), ActInfoSemaine);
   ToolOutil->addSeparator();
   BtnRetasser = AjouterBouton(ToolOutil, QStringLiteral("BtnRetasser"), ActRetasser);
   ToolOutil->addSeparator();
@@ -427,6 +441,7 @@ void TFormToolBar::SetPlanning(TPlanning* xPlanning) {
   FPlanningDonne = true;
   RemplirMenusDuPlanning();
   if (xPlanning) MajBoutonsZoom(xPlanning->Zoom());
+  SuivreDates();
 }
 
 void TFormToolBar::PositionnerOutils(bool bTroisRangees) {
@@ -543,7 +558,51 @@ void TFormToolBar::LireReglages() {
 
   if (TPlanning* planning = Planning()) planning->SetLectureSeule(ActHorloge->isChecked());
   if (FormPlanning && !FPlanningDonne) FormPlanning->ChargementAutomatique(ActHorloge->isChecked());
+  LireOptionsAffichage();
   AppliquerBoutonsAuPlanning();
+  SuivreDates();
+}
+
+void TFormToolBar::LireOptionsAffichage() {
+  const bool semaine = TFormOption::OptionInfoSemaine().Stockee();
+  ActInfoSemaine->setChecked(semaine);
+  if (TPlanning* planning = Planning()) planning->SetInfoSemaine(semaine);
+}
+
+// ---- Late orders ------------------------------------------------------------------------------
+
+// The count follows the chart's dates; the chart may be another one since the last show.
+void TFormToolBar::SuivreDates() {
+  if (TPlanning* planning = Planning()) {
+    QPointer<TFormToolBar> barre(this);
+    planning->OnChangementDates = [barre](TPlanning*) {
+      if (barre) barre->MajOFRetard();
+    };
+  }
+  MajOFRetard();
+}
+
+void TFormToolBar::MajOFRetard() {
+  TPlanning* planning = Planning();
+  FNbOFRetard = planning ? Retard::NbOFEnRetard(*planning) : 0;
+  BtnOFRetard->setText(QString::number(FNbOFRetard));
+  BtnOFRetard->setEnabled(FNbOFRetard > 0);
+  BtnOFRetard->setToolTip(FNbOFRetard > 0
+                              ? QStringLiteral("%1 OF en retard : cliquer pour les voir").arg(FNbOFRetard)
+                              : QStringLiteral("Aucun OF en retard"));
+}
+
+void TFormToolBar::MontrerOFRetard() {
+  TPlanning* planning = Planning();
+  if (!planning) return;
+  if (FListeOFRetard) FListeOFRetard->close();
+  FListeOFRetard = new TListeOFRetard(this);
+  FListeOFRetard->Remplir(planning);
+  QPointer<TPlanning> graphique(planning);
+  FListeOFRetard->OnChoisir = [graphique](TUnOF* xOF) {
+    if (graphique) graphique->CentrerSurOF(xOF, true);
+  };
+  FListeOFRetard->Montrer(BtnOFRetard->mapToGlobal(QPoint(0, BtnOFRetard->height())));
 }
 
 // The stored period passes the checks of a period chosen in the menu or typed in the period
@@ -599,6 +658,7 @@ void TFormToolBar::EcrireReglages() {
   ReglagesInit::OFSurCalendrier.Ecrit(ActOFSurCalendrier->isChecked());
   ReglagesInit::Horloge.Ecrit(ActHorloge->isChecked());
   ReglagesInit::Liaison.Ecrit(ActLiaison->isChecked());
+  TFormOption::OptionInfoSemaine().Stocker(ActInfoSemaine->isChecked());
   if (planning) {
     ReglagesInit::AffichageSup.Ecrit(planning->AffichageSurOFSup());
     ReglagesInit::AffichageInf.Ecrit(planning->AffichageSurOFInf());

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/datetime.h"
+#include "dbplanning/listeofretard.h"
 #include "forms/formbase.h"
 
 class QAction;
@@ -61,12 +62,13 @@ class TFormToolBar : public TFormBase {
               *BtnAffichageTriAttente = nullptr, *BtnCadre = nullptr, *BtnPlageAuto = nullptr,
               *BtnCalendrier = nullptr, *BtnLiaison = nullptr, *BtnRetasser = nullptr,
               *BtnHorloge = nullptr, *BtnImprimer = nullptr, *BtnLegende = nullptr, *BtnInfoBulle = nullptr,
-              *BtnAnnuler = nullptr, *BtnFermer = nullptr;
+              *BtnAnnuler = nullptr, *BtnFermer = nullptr, *BtnInfoSemaine = nullptr,
+              *BtnOFRetard = nullptr;
   QAction *ActOFSurCalendrier = nullptr, *ActAnnulerAction = nullptr, *ActZoomNormal = nullptr,
           *ActZoomPlus = nullptr, *ActZoomMoins = nullptr, *ActCalendrier = nullptr,
           *ActLiaison = nullptr, *ActRetasser = nullptr, *ActHorloge = nullptr,
           *ActImprimer = nullptr, *ActLegende = nullptr, *ActInfoBulle = nullptr, *ActAnnuler = nullptr,
-          *ActValider = nullptr;
+          *ActValider = nullptr, *ActInfoSemaine = nullptr;
   QMenu *MenuChercher = nullptr, *MenuHauteur = nullptr, *MnuPeriode = nullptr,
         *MnuJours = nullptr, *MnuAffichage = nullptr, *MnuTriAttente = nullptr;
   QAction *MnuRechercheAvancee = nullptr, *MnuMasquerLignesVides = nullptr,
@@ -124,6 +126,14 @@ class TFormToolBar : public TFormBase {
   // The stored display choices applied to the chart (done on every show; the command-line
   // export applies them without showing the window).
   void LireReglages();
+  // The display options the options window also edits (week numbers), read again from the
+  // settings and applied to the chart.
+  void LireOptionsAffichage();
+  // The late orders' count on BtnOFRetard, counted again on the chart.
+  void MajOFRetard();
+  int NbOFRetard() const { return FNbOFRetard; }
+  // BtnOFRetard's list of the late orders (open while it shows), or none.
+  TListeOFRetard* ListeOFRetard() const { return FListeOFRetard; }
 
  protected:
   bool CloseQuery() override;
@@ -160,6 +170,8 @@ class TFormToolBar : public TFormBase {
   void ChoisirAutrePeriode();
   void MajEntreesOptionnelles();
   void LibererDroit();
+  void SuivreDates();
+  void MontrerOFRetard();
 
   QPointer<TPlanning> FPlanning;
   bool FPlanningDonne = false;
@@ -168,6 +180,8 @@ class TFormToolBar : public TFormBase {
   int FChoixPeriode = PeriodeAuto;
   TBord FBordServi = TBord::Superieur;
   bool FPeutRetasser = true;
+  int FNbOFRetard = 0;
+  QPointer<TListeOFRetard> FListeOFRetard;
 };
 
 // The application's planning toolbar (created with the planning's first display).

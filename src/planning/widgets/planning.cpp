@@ -12,7 +12,9 @@
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "base/trace.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
+#include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning_textes_p.h"
 #include "planning/widgets/planning_vue_p.h"
@@ -223,7 +225,22 @@ void TPlanning::RepeindreTout() {
   update();
 }
 
-void TPlanning::Repeindre() { RepeindreTout(); }
+void TPlanning::Repeindre() {
+  RepeindreTout();
+  SignalerChangementDates();
+}
+
+void TPlanning::SignalerChangementDates() {
+  if (FChangementDatesEnAttente || !OnChangementDates) return;
+  FChangementDatesEnAttente = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FChangementDatesEnAttente = false;
+        if (OnChangementDates) OnChangementDates(this);
+      },
+      Qt::QueuedConnection);
+}
 
 int TPlanning::ZoneSouris(int X, int Y) const {
   const int bord = Bord();
@@ -260,6 +277,7 @@ int TPlanning::SourisToLigne(int X, int Y, int& Rang, int& Zone) const {
 }
 
 void TPlanning::RepeindreLigne(int iCodeLigne) {
+  SignalerChangementDates();
   const int idx = IndexLigne(iCodeLigne);
   if (idx < 0) return;
   TUneLigne* l = LigneIndex(idx);
@@ -527,7 +545,7 @@ bool TPlanning::TestRecherche(TBaseOF* Item, int Critere, const QString& Texte) 
   if (!of) return false;
   switch (Critere) {
     case crRetard:
-      return of->DebutOF() > 0 && of->FinOF() > of->DateAuPlusTard;
+      return Retard::FinApresDelai(*of);
     case crAvance:
       return of->DebutOF() > 0 && of->DebutOF() < of->DateAuPlusTot;
     case crVerrouille:
@@ -644,6 +662,31 @@ void TPlanning::SetEcritGras(bool b) {
 void TPlanning::SetInfoSemaine(bool b) {
   if (Changer(FInfoSemaine, b)) RepeindreTout();
 }
+void TPlanning::SetTempsFermeDansOF(bool b) {
+  if (Changer(FTempsFermeDansOF, b)) RepeindreTout();
+}
+void TPlanning::SetMarqueurRetard(bool b) {
+  if (Changer(FMarqueurRetard, b)) RepeindreTout();
+}
+
+void TPlanning::CouleursDesOF(std::vector<TColor>& vCouleurs) const {
+  vCouleurs.push_back(FCouleurPreparation);
+  vCouleurs.push_back(FCouleurFinalisation);
+}
+
+TColor TPlanning::CouleurMarqueurRetard() const {
+  std::vector<TColor> prises;
+  CouleursDesOF(prises);
+  auto rvb = [this](TColor c) { return QCouleur(c).rgb(); };
+  for (TColor c : MarquesBarre::CouleursMarqueur) {
+    const bool prise = std::any_of(prises.begin(), prises.end(),
+                                   [&](TColor x) { return rvb(x) == rvb(c); });
+    if (!prise) return c;
+  }
+  // Three colours taken by the orders' phases: the first one, its outline still marks it.
+  return MarquesBarre::CouleursMarqueur[0];
+}
+
 void TPlanning::SetDessinerLiaison(bool b) {
   if (Changer(FDessinerLiaison, b)) RepeindreTout();
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "planning/core/planningmoteur.h"
 #include "planning/widgets/ofaffichage.h"
@@ -82,6 +83,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   TOnDblClickPlanning OnDblClickOF;
   TOnClickDroitPlanning OnClickDroit;
   TOnZoomPlanning OnZoomPlanning;
+  // The orders' dates may have changed (a placement, a chaining, an undo, a load): told once
+  // the current step is over, however many changes it made. The late orders' count follows it.
+  using TOnChangementDates = std::function<void(TPlanning* Sender)>;
+  TOnChangementDates OnChangementDates;
 
   // ---- Geometry properties -----------------------------------------------------------------
   int Zoom() const { return FZoom; }
@@ -137,6 +142,16 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void SetEcritGras(bool b);
   bool InfoSemaine() const { return FInfoSemaine; }
   void SetInfoSemaine(bool b);
+  // Closed calendar time and special periods shown inside the bars that span them.
+  bool TempsFermeDansOF() const { return FTempsFermeDansOF; }
+  void SetTempsFermeDansOF(bool b);
+  // The marker at the end of a late order's bar.
+  bool MarqueurRetard() const { return FMarqueurRetard; }
+  void SetMarqueurRetard(bool b);
+  // The marker's colour: the first of a few vivid colours that no phase or trial uses.
+  TColor CouleurMarqueurRetard() const;
+  // The colours the bars' phases and the trials use, which the marker must not take.
+  virtual void CouleursDesOF(std::vector<TColor>& vCouleurs) const;
   bool DessinerLiaison() const { return FDessinerLiaison; }
   void SetDessinerLiaison(bool b);
   bool GriserAutresOF() const { return FGriserAutresOF; }
@@ -262,8 +277,13 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   virtual void DessinerOFSupplement(QPainter& Canvas, const QRect& Rect, TBaseOF* Item) {}
   virtual void DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne* Ligne, int X,
                                 int Y);
-  // One bar, as the chart and the drag image draw it.
-  void DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ, int xF);
+  // One bar, as the chart and the drag image draw it; false when the search hides it.
+  bool DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ, int xF);
+  // Swatches of the legend, drawn by the same steps as the chart, each within r: a bar with
+  // the late marker; a bar over closed time; a bar over a special period of colour cPeriode.
+  void DessinerEchantillonRetard(QPainter& p, const QRect& r);
+  void DessinerEchantillonTempsFerme(QPainter& p, const QRect& r);
+  void DessinerEchantillonPeriode(QPainter& p, const QRect& r, TColor cPeriode);
   static TColor Eclaircir(TColor c);
   // Images as last drawn (tests read pixels from them).
   const QImage& ImageEntete() const { return FImageEntete; }
@@ -356,6 +376,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Zoom buttons and horizontal bar after a zoom change, keeping the thumb centred.
   void MajBoutonsEtBarre(int iZoomAvant);
   void RepeindreTout();
+  // Queues OnChangementDates (once until it has run).
+  void SignalerChangementDates();
 
   // Painting (planning_dessin.cpp). The same steps draw the screen images and the printed
   // page; print mode only changes backgrounds, offsets and scales.
@@ -374,8 +396,15 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   bool DecalageSeulement() const;
   void DecalerImages();
   void DessinerLigne(QPainter& p, int iIndex);
+  // The line's calendar slots in view, walked once for the calendar and for the bars.
+  void ReleverCreneaux(TUneLigne* xLigne);
   void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);
   void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut);
+  // Closed time and special periods within the zones of a bar just drawn.
+  void DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF);
+  void DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H);
+  // Each colour of the chart image within r half-way to white (the part being drawn only).
+  void EclaircirImage(const QRect& r);
   void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
                               bool bRemplir, TColor cRemplissage, bool bCadre);
   void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
@@ -443,6 +472,20 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   };
   std::array<QString, 21> FNomsEtats;
   std::array<TMotifCalendrier, 21> FMotifs;
+  // Slots of the line being drawn, in columns (x2 excluded), in time order.
+  struct TCreneauVu {
+    int x1 = 0, x2 = 0;
+    int etat = 0;
+    std::uint8_t motif = 0;
+    TColor couleur = 0;
+    bool peint = false;    // the calendar paints it
+    bool ferme = false;    // the line does not work
+    bool periode = false;  // a dated special period
+  };
+  std::vector<TCreneauVu> FCreneauxVus;
+  // The closed or special ones, neighbours of one kind joined: what the bars show.
+  std::vector<TCreneauVu> FTempsFermesVus;
+  QRect FZoneBarres;  // where the bars of the line being drawn may paint
   TDateTime FDateMarqueur = 0;
   int FPosLigneMaintenant = 0;
 
@@ -455,6 +498,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   bool FEcritLumiere = true;
   bool FEcritGras = false;
   bool FInfoSemaine = false;
+  bool FTempsFermeDansOF = true;
+  bool FMarqueurRetard = true;
+  bool FChangementDatesEnAttente = false;
   bool FDessinerLiaison = false;
   bool FGriserAutresOF = true;
   bool FCadreOFSoldeEnCouleur = false;

@@ -14,7 +14,9 @@
 #include <cstring>
 
 #include "base/widgets/couleurs.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
+#include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_textes_p.h"
@@ -889,6 +891,12 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   p.drawLine(0, bas, xDroite, bas);
 
   Decouper(p, Rect(x0 + 1, haut, xDroite, bas));
+  FZoneBarres = Rect(x0 + 1, haut, xDroite, bas);
+  const TOFOrdonne* ordre = ListeOF().Ordre(l->Code);
+  const bool bBarres = ordre && !ordre->isEmpty();
+  FCreneauxVus.clear();
+  FTempsFermesVus.clear();
+  if (FAfficherCalendrier || (FTempsFermeDansOF && bBarres)) ReleverCreneaux(l);
   if (FOFSurCalendrier) {
     if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
     DessinerOFsLigne(p, l, dHaut);
@@ -926,7 +934,9 @@ void TPlanning::DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne*
   police.Ecrire(Canvas, X, Y + police.Ascent(), nom);
 }
 
-void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
+void TPlanning::ReleverCreneaux(TUneLigne* xLigne) {
+  FCreneauxVus.clear();
+  FTempsFermesVus.clear();
   TCalendrier& cal = xLigne->Calendrier();
   if (cal.NbEchecs > TCalendrier::LimiteEchecs) return;
   const TVueDessin& v = Vue();
@@ -935,7 +945,44 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
   // Slots left of the visible start all fall on the left edge: start where the view starts.
   const TDateTime finVisible = std::min(plageFin, echelle.FinAffiche());
   TDateTime d = std::max(echelle.PlageDebut, echelle.DebutAffiche());
-  const int xMaintenant = v.PosLigneMaintenant;
+  for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
+    bool bPeriode = false;
+    int efficacite = 0;
+    TDateTime debut = d;
+    // Without weekly slots the time between special periods reports motif 1: not painted.
+    const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
+    const bool periode = idx >= 0 && bPeriode;
+    TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
+    if (fin <= debut) fin = DateHeure::Int(debut) + 1;
+    if (fin > plageFin) fin = plageFin;
+    TCreneauVu c;
+    c.x1 = echelle.DateToXBorne(debut);
+    c.x2 = echelle.DateToXBorne(fin);
+    c.motif = MotifNonPeint;
+    if (c.x1 != c.x2) {
+      c.peint = cal.InfoCreneau(idx, bPeriode, c.etat, c.motif, c.couleur) &&
+                c.motif != MotifNonPeint;
+      c.etat = std::clamp(c.etat, 0, EtatMax);
+      c.ferme = efficacite == 0;
+      c.periode = periode;
+      FCreneauxVus.push_back(c);
+      if (c.ferme || c.periode) {
+        TCreneauVu* dernier = FTempsFermesVus.empty() ? nullptr : &FTempsFermesVus.back();
+        if (dernier && dernier->x2 == c.x1 && dernier->ferme == c.ferme &&
+            dernier->periode == c.periode && (!c.periode || dernier->couleur == c.couleur))
+          dernier->x2 = c.x2;
+        else
+          FTempsFermesVus.push_back(c);
+      }
+    }
+    if (fin >= plageFin) break;
+    // A slot that ends where it began would hold the walk in place.
+    d = std::max(fin, d) + TCalendrier::PasFrontiere;
+  }
+}
+
+void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
+  const int xMaintenant = Vue().PosLigneMaintenant;
   // Neighbouring slots of one state and side of "now" (the weekly shifts of a closed
   // weekend, a run of holidays) are filled as one span.
   struct TPlage {
@@ -955,28 +1002,10 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
     vider();
     plage = {x1, x2, etat, futur, BrosseMotif(etat, futur, motif, couleur)};
   };
-  for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
-    bool bPeriode = false;
-    int efficacite = 0;
-    TDateTime debut = d;
-    // Without weekly slots the time between special periods reports motif 1: not painted.
-    const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
-    TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
-    if (fin <= debut) fin = DateHeure::Int(debut) + 1;
-    if (fin > plageFin) fin = plageFin;
-    int etat = 0;
-    std::uint8_t motif = MotifNonPeint;
-    TColor couleur = 0;
-    const int x1 = echelle.DateToXBorne(debut), x2 = echelle.DateToXBorne(fin);
-    if (x1 != x2 && cal.InfoCreneau(idx, bPeriode, etat, motif, couleur) &&
-        motif != MotifNonPeint) {
-      const int e = std::clamp(etat, 0, EtatMax);
-      if (x1 < xMaintenant) remplir(x1, std::min(x2, xMaintenant), e, false, motif, couleur);
-      if (x2 > xMaintenant) remplir(std::max(x1, xMaintenant), x2, e, true, motif, couleur);
-    }
-    if (fin >= plageFin) break;
-    // A slot that ends where it began would hold the walk in place.
-    d = std::max(fin, d) + TCalendrier::PasFrontiere;
+  for (const TCreneauVu& c : FCreneauxVus) {
+    if (!c.peint) continue;
+    if (c.x1 < xMaintenant) remplir(c.x1, std::min(c.x2, xMaintenant), c.etat, false, c.motif, c.couleur);
+    if (c.x2 > xMaintenant) remplir(std::max(c.x1, xMaintenant), c.x2, c.etat, true, c.motif, c.couleur);
   }
   vider();
 }
@@ -1009,6 +1038,10 @@ void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut) {
   }
   const double h = Vue().HauteurRang;
   const int xGauche = echelle.X0();
+  struct TRetardVu {
+    int xF, Y, H;
+  };
+  std::vector<TRetardVu> retards;
   for (int i = premier; i < ordre->size(); ++i) {
     TBaseOF* item = ordre->at(i);
     if (!item) break;  // nil entries sort last
@@ -1022,21 +1055,92 @@ void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut) {
     const TUnOF* of = item->GetOFReel();
     const int rang = of ? of->Rang : 0;
     const int Y = static_cast<int>(rang * h + dHaut);
-    DessinerOF(p, item, Y, static_cast<int>(h), xD, xP, xQ, xF);
+    const int H = static_cast<int>(h);
+    if (!DessinerOF(p, item, Y, H, xD, xP, xQ, xF)) continue;
+    if (FTempsFermeDansOF) DessinerTempsFermeOF(p, Y, H, xD, xP, xQ, xF);
+    if (FMarqueurRetard && of && Retard::EnRetard(*of)) retards.push_back({xF, Y, H});
+  }
+  // Over every bar of the line: a marker wider than its bar may reach the next one.
+  for (const TRetardVu& r : retards) DessinerMarqueurRetardOF(p, r.xF, r.Y, r.H);
+}
+
+void TPlanning::DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF) {
+  if (FTempsFermesVus.empty()) return;
+  // An order in progress may have started its production before its own start.
+  const int xDebut = std::min(xD, xP), xFin = std::max(xF, xQ);
+  // The first span ending after the bar's start; spans follow each other in time.
+  auto it = std::partition_point(FTempsFermesVus.begin(), FTempsFermesVus.end(),
+                                 [xDebut](const TCreneauVu& c) { return c.x2 <= xDebut; });
+  if (it == FTempsFermesVus.end() || it->x1 >= xFin) return;
+  // The bar's zones as DessinerOF fills them; production covers the preparation's last column.
+  const int Q = H / 4, B = FBordureOF;
+  const bool bProduction = xP <= xQ - 1;
+  QRect zones[3];
+  int nbZones = 0;
+  if (xD < xP) zones[nbZones++] = Rect(xD, Y + Q, bProduction ? xP : xP + 1, Y + H - Q);
+  if (bProduction) zones[nbZones++] = Rect(xP, Y + B + 1, xQ, Y + H - 2 * B - 2);
+  if (xQ - 1 < xF - 1) zones[nbZones++] = Rect(xQ, Y + Q, xF, Y + H - Q);
+  // On the chart's own image the lightening is written straight into its pixels, within the
+  // part being drawn: the painter's blending costs several times more, and repaints and
+  // scrolls take this same way, so that a scrolled image still matches a fresh one.
+  const bool bDirect = !Vue().bImpression && p.device() == &FImageGraphique &&
+                       p.worldTransform().isIdentity();
+  for (; it != FTempsFermesVus.end() && it->x1 < xFin; ++it) {
+    const QRect span = Rect(std::max(it->x1, xDebut), Y, std::min(it->x2, xFin), Y + H);
+    const QColor cPeriode = it->periode ? QCouleur(it->couleur) : QColor();
+    for (int z = 0; z < nbZones; ++z) {
+      const QRect r = zones[z].intersected(span);
+      if (r.isEmpty()) continue;
+      if (bDirect && it->ferme) {
+        EclaircirImage(r);
+        MarquesBarre::DessinerTempsFerme(p, r, false, it->periode, cPeriode);
+      } else {
+        MarquesBarre::DessinerTempsFerme(p, r, it->ferme, it->periode, cPeriode);
+      }
+    }
   }
 }
 
-void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ,
+void TPlanning::EclaircirImage(const QRect& r) {
+  auto eclaircir = [this](const QRect& zone) {
+    const qreal dpr = FImageGraphique.devicePixelRatio();
+    const QRect px = QRect(QPoint(qRound(zone.left() * dpr), qRound(zone.top() * dpr)),
+                           QPoint(qRound((zone.right() + 1) * dpr) - 1,
+                                  qRound((zone.bottom() + 1) * dpr) - 1))
+                         .intersected(FImageGraphique.rect());
+    for (int y = px.top(); y <= px.bottom(); ++y) {
+      // Written in place: the painter drawing on the image holds its pixels, a copy would
+      // leave it drawing elsewhere.
+      auto* ligne = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImageGraphique.constScanLine(y)));
+      for (int x = px.left(); x <= px.right(); ++x)
+        ligne[x] = 0xFF808080u | ((ligne[x] >> 1) & 0x7F7F7Fu);
+    }
+  };
+  const QRect dansLaLigne = r.intersected(FZoneBarres);
+  if (FZoneDessin.isEmpty()) {
+    eclaircir(dansLaLigne);
+    return;
+  }
+  for (const QRect& z : FZoneDessin) eclaircir(dansLaLigne.intersected(z));
+}
+
+void TPlanning::DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H) {
+  MarquesBarre::DessinerMarqueurRetard(p, xF, Y, MarquesBarre::HauteurMarqueur(H, Vue().EchelleY),
+                                       Vue().Echelle.R(MarquesBarre::DemiLargeurMarqueur),
+                                       QCouleur(CouleurMarqueurRetard()));
+}
+
+bool TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ,
                            int xF) {
   TUnOF* of = Item ? Item->GetOFReel() : nullptr;
-  if (!of) return;
+  if (!of) return false;
   const int Q = H / 4;
   bool bRemplir = false;
   bool bCadre = true;
   TColor cRemplissage = 0;
   const bool bHachure = Vue().bHachure;
   if (!Vue().bEchantillon && !OFCorrespond(Item)) {
-    if (!FGriserAutresOF) return;
+    if (!FGriserAutresOF) return false;
     bRemplir = true;
     bCadre = false;
     cRemplissage = FCouleurGrise;
@@ -1063,6 +1167,7 @@ void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int
     p.fillRect(Rect(xQ, haut, xF, bas), b);
   }
   p.restore();
+  return true;
 }
 
 void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
@@ -1130,6 +1235,53 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
     EcrireTexte(p, haut, S, c1);
     DessinerOFSupplement(p, haut, Item);
   }
+}
+
+// ---- Legend swatches ------------------------------------------------------------------------------
+
+namespace {
+// A plain bar within a swatch: the middle half of its height, inset by a pixel each side.
+QRect BarreEchantillon(const QRect& r) {
+  return QRect(r.left() + 1, r.top() + r.height() / 4, std::max(1, r.width() - 2),
+               std::max(1, r.height() / 2));
+}
+constexpr TColor CouleurBarreEchantillon = 8421504;  // grey: no order's colour in particular
+}  // namespace
+
+void TPlanning::DessinerEchantillonRetard(QPainter& p, const QRect& r) {
+  // The bar leaves room right of its end for the marker's half.
+  const int demi = MarquesBarre::DemiLargeurMarqueur;
+  QRect barre = BarreEchantillon(r);
+  barre.setRight(std::max(barre.left(), r.right() - demi - 1));
+  p.save();
+  p.setClipRect(r);
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerMarqueurRetard(p, barre.right() + 1, r.top(),
+                                       MarquesBarre::HauteurMarqueur(r.height()), demi,
+                                       QCouleur(CouleurMarqueurRetard()));
+  p.restore();
+}
+
+void TPlanning::DessinerEchantillonTempsFerme(QPainter& p, const QRect& r) {
+  const QRect barre = BarreEchantillon(r);
+  QRect ferme = barre;
+  ferme.setLeft(barre.left() + barre.width() / 3);
+  ferme.setWidth(std::max(1, barre.width() / 3));
+  p.save();
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerTempsFerme(p, ferme, true, false, QColor());
+  p.restore();
+}
+
+void TPlanning::DessinerEchantillonPeriode(QPainter& p, const QRect& r, TColor cPeriode) {
+  const QRect barre = BarreEchantillon(r);
+  QRect periode = barre;
+  periode.setLeft(barre.left() + barre.width() / 3);
+  periode.setWidth(std::max(1, barre.width() / 3));
+  p.save();
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerTempsFerme(p, periode, true, true, QCouleur(cPeriode));
+  p.restore();
 }
 
 void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond) {

@@ -69,14 +69,20 @@ std::vector<TEntreeLegende> TPlanning::EntreesLegende() {
       {QStringLiteral("OF en retard"), EchantillonBarre(TGenreEchantillon::Retard, 0.25, 0.75, cHaut, cBas)},
       {QStringLiteral("OF en avance"), EchantillonBarre(TGenreEchantillon::Avance, 0.25, 0.75, cHaut, cBas)},
       {QStringLiteral("OF soldé"), EchantillonBarre(TGenreEchantillon::Solde, 0.25, 0.75, cHaut, cBas)},
-      {QStringLiteral("Maintenant"),
-       [this](QPainter& p, const QRect& r) {
-         p.save();
-         p.setPen(QCouleur(clRed));
-         p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
-         p.restore();
-       }},
   };
+  // The marks drawn over bars, when the chart draws them.
+  if (FMarqueurRetard)
+    entrees.push_back({QStringLiteral("Repère d'OF en retard"),
+                       [this](QPainter& p, const QRect& r) { DessinerEchantillonRetard(p, r); }});
+  if (FTempsFermeDansOF)
+    entrees.push_back({QStringLiteral("Temps fermé dans un OF"),
+                       [this](QPainter& p, const QRect& r) { DessinerEchantillonTempsFerme(p, r); }});
+  entrees.push_back({QStringLiteral("Maintenant"), [](QPainter& p, const QRect& r) {
+                       p.save();
+                       p.setPen(QCouleur(clRed));
+                       p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
+                       p.restore();
+                     }});
   // The calendar states the chart paints, each as it stands before and after "now".
   for (int e = 1; e < NbEtats; ++e) {
     if (!MotifDefini(e) || FMotifs[e].Motif == MotifNonPeint) continue;
