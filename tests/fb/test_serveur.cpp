@@ -253,6 +253,7 @@ class AttenteServeur : public Serveur {
  protected:
   void SetUp() override {
     Serveur::SetUp();
+    FGelServeur = std::make_unique<TServeurGele>(FDir);
     TAttenteServeur::TAffichage affichage;
     affichage.Debut = [this](bool bAbandonPossible) {
       FDebuts << bAbandonPossible;
@@ -265,12 +266,12 @@ class AttenteServeur : public Serveur {
     QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
       ++FTics;
       // The server goes on once the wait has been shown and the loop kept turning after it.
-      if (FGel.Gele() && !FDebuts.isEmpty() && FTics - FTicsAuDebut >= FTicsAvantReprise) FGel.Reprendre();
+      if (Gel().Gele() && !FDebuts.isEmpty() && FTics - FTicsAuDebut >= FTicsAvantReprise) Gel().Reprendre();
     });
     FMinuterie.start();
   }
   void TearDown() override {
-    FGel.Reprendre();
+    Gel().Reprendre();
     FMinuterie.stop();
     TAttenteServeur::SetAffichage({});
     Serveur::TearDown();
@@ -286,7 +287,8 @@ class AttenteServeur : public Serveur {
     return n;
   }
 
-  TServeurGele FGel{FDir};
+  std::unique_ptr<TServeurGele> FGelServeur;
+  TServeurGele& Gel() { return *FGelServeur; }
   QTimer FMinuterie;
   int FTics = 0, FTicsAuDebut = 0, FFins = 0;
   int FTicsAvantReprise = 25;
@@ -309,7 +311,7 @@ TEST_F(AttenteServeur, ASaveOnAStoppedServerWaitsWithTheLoopTurningAndIsWholeOnc
     q.ParamByName("ID").SetAsInteger(i);
     q.ExecSQL();
   }
-  ASSERT_NO_FATAL_FAILURE(FGel.Geler());
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
   const int ticsAvant = FTics;
   for (int i = Lignes / 2; i < Lignes; ++i) {
     q.ParamByName("ID").SetAsInteger(i);
@@ -317,7 +319,7 @@ TEST_F(AttenteServeur, ASaveOnAStoppedServerWaitsWithTheLoopTurningAndIsWholeOnc
   }
   t.Commit();
 
-  EXPECT_FALSE(FGel.Gele()) << "the save ended before the server went on";
+  EXPECT_FALSE(Gel().Gele()) << "the save ended before the server went on";
   ASSERT_EQ(FDebuts, QList<bool>({true}));  // told once; a statement may be given up
   EXPECT_EQ(FFins, 1);
   // The loop turned before the wait was shown and after it, until the test let the server go.
@@ -343,11 +345,11 @@ TEST_F(AttenteServeur, ACommitWaitingOnAStoppedServerCannotBeGivenUpAndCompletes
     bAbandonPossible = TAttenteServeur::AbandonPossible();
     TAttenteServeur::Abandonner();  // refused: the commit's outcome would be unknown
   };
-  ASSERT_NO_FATAL_FAILURE(FGel.Geler());
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
   t.Commit();
   EXPECT_EQ(FDebuts, QList<bool>({false}));
   EXPECT_FALSE(bAbandonPossible);
-  EXPECT_FALSE(FGel.Gele());
+  EXPECT_FALSE(Gel().Gele());
   EXPECT_TRUE(FCnx.Connected());
   EXPECT_EQ(Compter("T_SAISIE"), 1);
 }
@@ -365,7 +367,7 @@ TEST_F(AttenteServeur, AReadGivenUpFailsWithTheServersSilenceAndKeepsNothingUnco
   q.ExecSQL();
   FSurDebut = [] { TAttenteServeur::Abandonner(); };
   FTicsAvantReprise = 1000000;  // the server stays stopped until the test lets it go
-  ASSERT_NO_FATAL_FAILURE(FGel.Geler());
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
   TRequete lecture;
   lecture.SetDatabase(&FCnx);
   lecture.SetTransaction(&t);
@@ -377,10 +379,10 @@ TEST_F(AttenteServeur, AReadGivenUpFailsWithTheServersSilenceAndKeepsNothingUnco
     EXPECT_TRUE(e.ConnexionPerdue());
     EXPECT_EQ(e.Message(), TConnexion::TexteServeurSansReponse());
   }
-  EXPECT_TRUE(FGel.Gele());
+  EXPECT_TRUE(Gel().Gele());
   EXPECT_EQ(FDebuts, QList<bool>({true}));
   EXPECT_EQ(FFins, 1);
-  FGel.Reprendre();
+  Gel().Reprendre();
   FCnx.Close();
   FCnx.Open();
   EXPECT_EQ(ValeurSql(FCnx, "SELECT COUNT(*) FROM T_SAISIE").toInt(), 0);
@@ -397,7 +399,7 @@ TEST_F(AttenteServeur, WorkHeldBackDuringAWaitRunsAfterItInOrder) {
     TAttenteServeur::Differer(&contexte, [&] { journal << "second"; });
     journal << "attente";
   };
-  ASSERT_NO_FATAL_FAILURE(FGel.Geler());
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
   EXPECT_EQ(ValeurSql(FCnx, "SELECT 1 FROM RDB$DATABASE").toInt(), 1);
   journal << "fin de l'appel";
   Attendre([&] { return journal.size() == 4; }, 5000);
