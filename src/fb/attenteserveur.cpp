@@ -1,7 +1,6 @@
 #include "fb/attenteserveur.h"
 #include "fb/attenteserveur_p.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
