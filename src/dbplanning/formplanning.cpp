@@ -26,6 +26,7 @@
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanningmodifie.h"
+#include "fb/attenteserveur.h"
 #include "fb/procedurestockee.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
@@ -154,7 +155,16 @@ void TFormPlanning::CreerComposants() {
   TimerRaffraichissement = new QTimer(this);
   TimerRaffraichissement->setObjectName(QStringLiteral("TimerRaffraichissement"));
   TimerRaffraichissement->setInterval(FreqRefreshDefaut);
-  connect(TimerRaffraichissement, &QTimer::timeout, this, [this] { TimerRaffraichissementTimer(); });
+  // A tick that comes while a call waits on the server reloads once that call is over, and
+  // only once however many ticks came meanwhile.
+  connect(TimerRaffraichissement, &QTimer::timeout, this, [this] {
+    if (FRechargementDiffere) return;
+    FRechargementDiffere = TAttenteServeur::EnCours();
+    TAttenteServeur::Differer(this, [this] {
+      FRechargementDiffere = false;
+      TimerRaffraichissementTimer();
+    });
+  });
 
   DBPlanning1->OnPlanificationOF = [](TPlanningMoteur*, TUnOF* xOF, int, TActionPlanif& bAction) {
     auto* of = dynamic_cast<TUnOfZephon*>(xOF);

@@ -203,6 +203,8 @@ class TFormPlanning : public TFormBase {
 
   QString FFormatCaption;
   bool FRechargementComplet = false;
+  // A reload of the timer held back while a call waits on the server.
+  bool FRechargementDiffere = false;
   int FLigneClickDroit = -1;
   int FCleOFClickDroit = 0;
   bool FOFClickDroit = false;

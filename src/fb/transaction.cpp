@@ -108,12 +108,14 @@ void TTransaction::Abandonner() {
   if (!FTransaction) return;
   const QList<Lien*> liens = FLiens;
   for (Lien* l : liens) l->FinTransaction();
-  Statut st;
-  try {
-    FTransaction->rollback(&st);
-  } catch (const FbException&) {
-    FTransaction->release();
-  }
+  HorsInterface("Rollback", [&] {
+    Statut st;
+    try {
+      FTransaction->rollback(&st);
+    } catch (const FbException&) {
+      FTransaction->release();
+    }
+  });
   FTransaction = nullptr;
 }
 

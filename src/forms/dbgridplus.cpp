@@ -15,6 +15,7 @@
 #include "data/reglages.h"
 #include "data/reglagesdecrits.h"
 #include "fb/abandon.h"
+#include "fb/attenteserveur.h"
 #include "fb/jeumodifiable.h"
 #include "fb/modelejeu.h"
 #include "fb/requete.h"
@@ -230,7 +231,8 @@ TDBGridPlus::TDBGridPlus(QWidget* xParent)
   });
   FMinuterie->setSingleShot(true);
   FMinuterie->setInterval(DelaiRechercheMs);
-  connect(FMinuterie, &QTimer::timeout, this, &TDBGridPlus::Rechercher);
+  // The search may read on from the database: never inside a call that waits on the server.
+  connect(FMinuterie, &QTimer::timeout, this, [this] { TAttenteServeur::Differer(this, [this] { Rechercher(); }); });
   FDepart.start();
   FHorloge = [this] { return FDepart.elapsed(); };
   ReprendReglages();

@@ -2,7 +2,10 @@
 // planning window binds them, on one database of the loopback server, through a real restart
 // of that server: the right that a workstation with unsaved changes held is never lost
 // silently, and no save writes over the plan of the workstation that holds it.
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QSet>
 #include <cmath>
 
@@ -12,6 +15,9 @@
 #include "fb/ecouteurevenements.h"
 #include "fb/procedurestockee.h"
 #include "fenetrestest.h"
+#include "fb/attenteserveur.h"
+#include "forms/formattenteserveur.h"
+#include "../fb/serveurgele.h"
 
 namespace {
 
@@ -350,5 +356,96 @@ INSTANTIATE_TEST_SUITE_P(Retour, DroitPlanifServeurApresEnregistrement, ::testin
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return std::string(info.param ? "DroitLibre" : "DroitTenuPuisRendu");
                          });
+
+// The server freezes (its process stopped) under a save of the workstation that holds the
+// right: the save waits while the application turns and shows the wait; the listener's
+// checks, which find the server silent meanwhile, do not cut the save; once the server goes on
+// the save ends whole and the right is still this workstation's.
+TEST_F(DroitPlanifServeur, ASaveUnderAFrozenServerWaitsInSightAndEndsWholeWhenItGoesOn) {
+  TFormAttenteServeur::Installer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FA, "POSTE-A", 100));
+  const QList<TUnOF*> ofs = FA.OFsPlanifies();
+  ASSERT_GE(ofs.size(), 10);
+  const QSet<int> deplaces = FA.Deplanifier(ofs.mid(0, 10));
+  ASSERT_EQ(deplaces.size(), 10);
+  ASSERT_EQ(Detenteur(), QString("POSTE-A"));
+
+  TServeurGele gel(TBaseServeur::Dossier());
+  // Long enough for the listener to check the server and probe it (DelaiSansPoulsMs, then
+  // DelaiSondeMs) while the save waits.
+  constexpr int TicsGele = 300;
+  int tics = 0, ticsFenetre = 0;
+  QString texte;
+  bool bAbandonPossible = false;
+  QTimer minuterie;
+  minuterie.setInterval(50);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    ++tics;
+    TFormAttenteServeur* f = TFormAttenteServeur::Courante();
+    if (!f || !f->isVisible()) return;
+    if (ticsFenetre++ == 0) {
+      texte = f->findChild<QLabel*>("LabelAttente")->text();
+      bAbandonPossible = f->BoutonAbandonner()->isEnabled();
+    }
+    if (ticsFenetre >= TicsGele) gel.Reprendre();
+  });
+  minuterie.start();
+  ASSERT_NO_FATAL_FAILURE(gel.Geler());
+  const bool bSauve = FA.Planning->SauvegarderPlanning();
+  minuterie.stop();
+  TAttenteServeur::SetAffichage({});
+
+  EXPECT_FALSE(gel.Gele()) << "the save ended before the server went on";
+  ASSERT_TRUE(bSauve) << FReponses.Textes().join(" | ").toStdString();
+  EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join(" | ").toStdString();
+  // The wait was shown and the loop kept turning through it.
+  EXPECT_TRUE(texte.startsWith(TFormAttenteServeur::TexteAttente())) << texte.toStdString();
+  EXPECT_TRUE(bAbandonPossible);
+  EXPECT_GE(ticsFenetre, TicsGele);
+  EXPECT_EQ(TFormAttenteServeur::Courante(), nullptr);
+  EXPECT_FALSE(FA.Planning->ModifPlanning());
+  // The whole save is in the database, and the right is still held.
+  EXPECT_EQ(Compte("N_POSTE IS NULL AND C_OF IN (" + ListeCles(deplaces) + ")"), 10);
+  EXPECT_EQ(Detenteur(), QString("POSTE-A"));
+  EXPECT_TRUE(FA.Module->GestionPostePlanif(true, Tdm5::mppPrendre, false));
+}
+
+// Giving the wait up with its button ends a reload at once with the server's silence told in
+// French; the plan on the screen is kept, and the workstation comes back once the server does.
+TEST_F(DroitPlanifServeur, AReloadGivenUpWithTheButtonKeepsThePlanAndTheWorkstationComesBack) {
+  TFormAttenteServeur::Installer();
+  ASSERT_NO_FATAL_FAILURE(Demarrer(FA, "POSTE-A", 100));
+  const int avant = FA.Planning->ListeOF().Items().size();
+  ASSERT_GT(avant, 0);
+
+  TServeurGele gel(TBaseServeur::Dossier());
+  bool bClique = false;
+  QTimer minuterie;
+  minuterie.setInterval(50);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    TFormAttenteServeur* f = TFormAttenteServeur::Courante();
+    if (bClique || !f || !f->isVisible()) return;
+    bClique = true;
+    QTest::mouseClick(f->BoutonAbandonner(), Qt::LeftButton);
+  });
+  minuterie.start();
+  ASSERT_NO_FATAL_FAILURE(gel.Geler());
+  FA.Planning->RechargerOFs(true);
+  minuterie.stop();
+  TAttenteServeur::SetAffichage({});
+
+  EXPECT_TRUE(bClique);
+  EXPECT_TRUE(gel.Gele()) << "the reload waited for the server instead of being given up";
+  EXPECT_EQ(TFormAttenteServeur::Courante(), nullptr);
+  ASSERT_FALSE(FReponses.Textes().isEmpty());
+  EXPECT_TRUE(FReponses.Textes()[0].contains(TConnexion::TexteServeurSansReponse())) << FReponses.Textes()[0].toStdString();
+  EXPECT_EQ(FA.Planning->ListeOF().Items().size(), avant);
+
+  FReponses.Effacer();
+  gel.Reprendre();
+  ASSERT_TRUE(AttendreQue([&] { return !FA.Module->IBEvents->EnAttente() && FA.Module->DBOrdo->Connected(); }, 30000));
+  FA.Planning->RechargerOFs(true);
+  EXPECT_EQ(FA.Planning->ListeOF().Items().size(), avant);
+}
 
 }  // namespace
