@@ -24,18 +24,22 @@
 #include "app/formquitter.h"
 #include "app/liensecrans.h"
 #include "app/logo.h"
+#include "base/erreur.h"
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
+#include "dbplanning/tableauplanning.h"
 #include "fb/connexion.h"
 #include "fb/transaction.h"
 #include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
+#include "report/tableur.h"
 #include "screens/formarticle.h"
 #include "screens/formatelier.h"
 #include "screens/formclient.h"
@@ -178,6 +182,17 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
   InscritLiensPlanning();
 }
 
+void TFormPrincipale::ExporterPlanningTableur() {
+  if (!FormPlanning || !FormPlanning->isVisible()) return;
+  const QString chFichier = DemandeFichierTableur(this, QStringLiteral("Exporter le planning vers un tableur"));
+  if (chFichier.isEmpty()) return;
+  try {
+    EcritTableur(TableauPlanning(*FormPlanning->DBPlanning1), chFichier);
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
+}
+
 TFormPrincipale::~TFormPrincipale() {
   Reglages().EcritBooleen(SectionInit, CleModeVerrouille, FModeVerrouille);
   Reglages().EcritBooleen(SectionInit, CleVerrouillerEcran, FenetresVerrouillees());
@@ -203,6 +218,10 @@ void TFormPrincipale::CreeActions() {
                               QStringLiteral("Quitter le logiciel"));
   ActQuitter->setIcon(IconeApp(QStringLiteral("QUITTER")));
   connect(ActQuitter, &QAction::triggered, this, &QWidget::close);
+
+  ActExporterPlanning = NouvelleAction(this, "ActExporterPlanning", QStringLiteral("&Exporter le planning vers un tableur..."),
+                                       QStringLiteral("Enregistrer les OF du planning affiché dans un classeur (.xlsx) ou un fichier .csv"));
+  connect(ActExporterPlanning, &QAction::triggered, this, &TFormPrincipale::ExporterPlanningTableur);
 
   ActPlanPlanning = NouvelleAction(this, "ActPlanPlanning", QStringLiteral("&Afficher le planning"),
                                    QStringLiteral("Affichage du planning"));
@@ -295,7 +314,11 @@ void TFormPrincipale::CreeMenus() {
   MnuFichier->addAction(ActConfModePlannif);
   MnuFichier->addAction(ActConfModeVerrouille);
   MnuFichier->addSeparator();
+  MnuFichier->addAction(ActExporterPlanning);
+  MnuFichier->addSeparator();
   MnuFichier->addAction(ActQuitter);
+  connect(MnuFichier, &QMenu::aboutToShow, this,
+          [this] { ActExporterPlanning->setEnabled(FormPlanning && FormPlanning->isVisible()); });
 
   // Workshops, teams, special days and the week view have their entries under "D&ivers",
   // next to the calendar states: every data screen can be reached from the menus.

@@ -30,6 +30,7 @@
 #include "planning/core/trace.h"
 #include "controls/formpreparationrapport.h"
 #include "report/quickrep.h"
+#include "report/tableur.h"
 
 #include <QAbstractItemModel>
 #include <cmath>
@@ -172,6 +173,7 @@ TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   Cadre = new TCadre2Btn(this);
   disposition->addWidget(Cadre);
   Cadre->BtnImprimer()->OnClickMenu = [this](TBtnImprimerFleche*, bool bDirecte, bool) { ImprimeListe(!bDirecte); };
+  Cadre->BtnImprimer()->OnExporter = [this](TBtnImprimerFleche*) { ExporteListe(); };
   // A double click on a row opens it on the edit page.
   connect(Grille, &QAbstractItemView::doubleClicked, this, [this] { ChoisitPage(pgModification); });
 
@@ -391,6 +393,17 @@ void TFormGestion::ImprimeListe(bool bApercu) {
   demande.Creer = [this] { return CreeRapportListe(); };
   demande.Apercu = bApercu;
   LancerRapport(std::move(demande));
+}
+
+void TFormGestion::ExporteListe() {
+  if (!Jeu->Active()) return;
+  const QString chFichier = DemandeFichierTableur(this, QStringLiteral("Exporter la liste vers un tableur"));
+  if (chFichier.isEmpty()) return;
+  try {
+    EcritTableur(Grille->Tableau(windowTitle()), chFichier);
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
 }
 
 void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }

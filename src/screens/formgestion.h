@@ -127,6 +127,8 @@ class TFormGestion : public TFormBase {
   // the grid's sort and the dataset's filter), through the preview or straight to the
   // printer. CreeRapportListe makes that report (the caller owns it).
   void ImprimeListe(bool bApercu);
+  // The list as the grid shows it, to a spreadsheet the user names (".xlsx" or ".csv").
+  void ExporteListe();
   TQuickRep* CreeRapportListe();
 
  protected:
