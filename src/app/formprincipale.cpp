@@ -276,7 +276,7 @@ void TFormPrincipale::CreeActionsEcrans() {
   const TActionEcran ecrans[] = {
       {ActPlanOFs, "ActPlanOFs", QStringLiteral("&Gestion des OFs"),
        QStringLiteral("Gestion des OFs visibles dans le planning"), [] { OuvreFormOFs(); }},
-      {ActPlanEssai, "ActPlanEssai", QStringLiteral("&Gestion des essais"),
+      {ActPlanEssai, "ActPlanEssai", QStringLiteral("Gestion des &essais"),
        QStringLiteral("Gestion des essais visibles dans le planning"), [] { OuvreFormOFEssai(); }},
       {ActConfEtatCalendrier, "ActConfEtatCalendrier", QStringLiteral("&Etat du calendrier"),
        QStringLiteral("Etat du calendrier"), [] { OuvreFormEtatCalendrier(); }},
@@ -290,7 +290,7 @@ void TFormPrincipale::CreeActionsEcrans() {
        QStringLiteral("Configuration des clients"), [] { OuvreFormClient(); }},
       {ActConfAteliers, "ActConfAteliers", QStringLiteral("&Ateliers"),
        QStringLiteral("Configuration des ateliers"), [] { OuvreFormAtelier(); }},
-      {ActConfEquipes, "ActConfEquipes", QStringLiteral("&Equipes"),
+      {ActConfEquipes, "ActConfEquipes", QStringLiteral("E&quipes"),
        QStringLiteral("Configuration des équipes"), [] { OuvreFormEquipe(); }},
       {ActConfJourParticulier, "ActConfJourParticulier", QStringLiteral("&Jours particuliers"),
        QStringLiteral("Jours particuliers"), [] { OuvreFormJourParticulier(); }},
@@ -376,7 +376,7 @@ void TFormPrincipale::CreeMenus() {
   MnuAide->setObjectName(QStringLiteral("MnuAide"));
   MnuAide->addAction(ActAideAbout);
 
-  MnuFenetre = menuBar()->addMenu(QStringLiteral("&Fenêtre"));
+  MnuFenetre = menuBar()->addMenu(QStringLiteral("Fe&nêtre"));
   MnuFenetre->setObjectName(QStringLiteral("MnuFenetre"));
   MnuFenReorganiser = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (2 lignes)"));
   MnuFenReorganiser->setObjectName(QStringLiteral("MnuFenReorganiser"));

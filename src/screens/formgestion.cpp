@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -483,6 +484,14 @@ void TFormGestion::Masquage() {
       if (l.Requete && l.Requete->Active()) l.Requete->Close();
     if (IBTrans->InTransaction()) IBTrans->Commit();
   });
+}
+
+void TFormGestion::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  TFormBase::keyPressEvent(e);
 }
 
 bool TFormGestion::CloseQuery() {

@@ -132,6 +132,8 @@ class TFormGestion : public TFormBase {
   TQuickRep* CreeRapportListe();
 
  protected:
+  // Escape closes the screen, as its "Fermer" does (refused while a record is edited).
+  void keyPressEvent(QKeyEvent* e) override;
   // Called by the screen's constructor once its SQL and columns are set. Keys are drawn from
   // the generator of chTableCle (default: the table's own).
   void DefinitTable(const QString& chTable, const QString& chChampCle, const QString& chTableCle = {});
