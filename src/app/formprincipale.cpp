@@ -24,6 +24,7 @@
 #include "app/formquitter.h"
 #include "app/liensecrans.h"
 #include "app/logo.h"
+#include "base/erreur.h"
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "data/dm5.h"
@@ -35,10 +36,12 @@
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
+#include "dbplanning/tableauplanning.h"
 #include "fb/connexion.h"
 #include "fb/transaction.h"
 #include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
+#include "report/tableur.h"
 #include "screens/formarticle.h"
 #include "screens/formatelier.h"
 #include "screens/formclient.h"
@@ -175,6 +178,17 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
   InscritLiensPlanning();
 }
 
+void TFormPrincipale::ExporterPlanningTableur() {
+  if (!FormPlanning || !FormPlanning->isVisible()) return;
+  const QString chFichier = DemandeFichierTableur(this, QStringLiteral("Exporter le planning vers un tableur"));
+  if (chFichier.isEmpty()) return;
+  try {
+    EcritTableur(TableauPlanning(*FormPlanning->DBPlanning1), chFichier);
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
+}
+
 TFormPrincipale::~TFormPrincipale() {
   ReglagesInit::ModeVerrouille.Ecrit(FModeVerrouille);
   ReglagesInit::VerrouillerEcranPlanning.Ecrit(FenetresVerrouillees());
@@ -200,6 +214,10 @@ void TFormPrincipale::CreeActions() {
                               QStringLiteral("Quitter le logiciel"));
   ActQuitter->setIcon(IconeApp(QStringLiteral("QUITTER")));
   connect(ActQuitter, &QAction::triggered, this, &QWidget::close);
+
+  ActExporterPlanning = NouvelleAction(this, "ActExporterPlanning", QStringLiteral("&Exporter le planning vers un tableur..."),
+                                       QStringLiteral("Enregistrer les OF du planning affiché dans un classeur (.xlsx) ou un fichier .csv"));
+  connect(ActExporterPlanning, &QAction::triggered, this, &TFormPrincipale::ExporterPlanningTableur);
 
   ActPlanPlanning = NouvelleAction(this, "ActPlanPlanning", QStringLiteral("&Afficher le planning"),
                                    QStringLiteral("Affichage du planning"));
@@ -254,7 +272,7 @@ void TFormPrincipale::CreeActionsEcrans() {
   const TActionEcran ecrans[] = {
       {ActPlanOFs, "ActPlanOFs", QStringLiteral("&Gestion des OFs"),
        QStringLiteral("Gestion des OFs visibles dans le planning"), [] { OuvreFormOFs(); }},
-      {ActPlanEssai, "ActPlanEssai", QStringLiteral("&Gestion des essais"),
+      {ActPlanEssai, "ActPlanEssai", QStringLiteral("Gestion des &essais"),
        QStringLiteral("Gestion des essais visibles dans le planning"), [] { OuvreFormOFEssai(); }},
       {ActConfEtatCalendrier, "ActConfEtatCalendrier", QStringLiteral("&Etat du calendrier"),
        QStringLiteral("Etat du calendrier"), [] { OuvreFormEtatCalendrier(); }},
@@ -268,7 +286,7 @@ void TFormPrincipale::CreeActionsEcrans() {
        QStringLiteral("Configuration des clients"), [] { OuvreFormClient(); }},
       {ActConfAteliers, "ActConfAteliers", QStringLiteral("&Ateliers"),
        QStringLiteral("Configuration des ateliers"), [] { OuvreFormAtelier(); }},
-      {ActConfEquipes, "ActConfEquipes", QStringLiteral("&Equipes"),
+      {ActConfEquipes, "ActConfEquipes", QStringLiteral("E&quipes"),
        QStringLiteral("Configuration des équipes"), [] { OuvreFormEquipe(); }},
       {ActConfJourParticulier, "ActConfJourParticulier", QStringLiteral("&Jours particuliers"),
        QStringLiteral("Jours particuliers"), [] { OuvreFormJourParticulier(); }},
@@ -292,7 +310,11 @@ void TFormPrincipale::CreeMenus() {
   MnuFichier->addAction(ActConfModePlannif);
   MnuFichier->addAction(ActConfModeVerrouille);
   MnuFichier->addSeparator();
+  MnuFichier->addAction(ActExporterPlanning);
+  MnuFichier->addSeparator();
   MnuFichier->addAction(ActQuitter);
+  connect(MnuFichier, &QMenu::aboutToShow, this,
+          [this] { ActExporterPlanning->setEnabled(FormPlanning && FormPlanning->isVisible()); });
 
   // Workshops, teams, special days and the week view have their entries under "D&ivers",
   // next to the calendar states: every data screen can be reached from the menus.
@@ -350,7 +372,7 @@ void TFormPrincipale::CreeMenus() {
   MnuAide->setObjectName(QStringLiteral("MnuAide"));
   MnuAide->addAction(ActAideAbout);
 
-  MnuFenetre = menuBar()->addMenu(QStringLiteral("&Fenêtre"));
+  MnuFenetre = menuBar()->addMenu(QStringLiteral("Fe&nêtre"));
   MnuFenetre->setObjectName(QStringLiteral("MnuFenetre"));
   MnuFenReorganiser = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (2 lignes)"));
   MnuFenReorganiser->setObjectName(QStringLiteral("MnuFenReorganiser"));

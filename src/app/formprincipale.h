@@ -35,11 +35,14 @@ class TFormPrincipale : public QMainWindow {
 
   explicit TFormPrincipale(QWidget* xParent = nullptr);
   ~TFormPrincipale() override;
+  void ExporterPlanningTableur();
 
   // ---- Components -------------------------------------------------------------------------
   QAction *ActQuitter = nullptr, *ActPlanPlanning = nullptr, *ActOutilCalculatrice = nullptr,
           *ActAideAbout = nullptr, *ActConfModePlannif = nullptr, *ActConfModeVerrouille = nullptr,
           *ActConfPersonnel = nullptr, *ActOutilOption = nullptr;
+  // The plan on screen, to a spreadsheet (while the planning is shown).
+  QAction* ActExporterPlanning = nullptr;
   // The data screens: each action opens its screen (created when missing, then shown).
   QAction *ActPlanOFs = nullptr, *ActPlanEssai = nullptr, *ActConfEtatCalendrier = nullptr,
           *ActConfResponsable = nullptr, *ActConfLignes = nullptr, *ActConfArticles = nullptr,

@@ -1,5 +1,6 @@
 #include "controls/formapercu.h"
 
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -433,6 +434,14 @@ void TFormApercu::ConfigurationClick() {
     MsgErreur(QString::fromUtf8(e.what()));
   }
   MajBoutonsImpression();
+}
+
+void TFormApercu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
 }
 
 void TFormApercu::EnregistrerClick() {

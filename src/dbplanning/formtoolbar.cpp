@@ -17,6 +17,7 @@
 #include "data/reglages.h"
 #include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formattente.h"
 #include "dbplanning/formperiodeplanning.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
@@ -110,6 +111,7 @@ TFormToolBar::TFormToolBar(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   setWindowTitle(QStringLiteral("Boutons"));
   CreerActions();
   CreerMenus();
+  DefinirRaccourcis();
   CreerOutils();
   RemplirMenusDuPlanning();
   FPeutRetasser = ReglagesInit::PeutRetasser.Lit();
@@ -193,6 +195,31 @@ void TFormToolBar::CreerActions() {
   connect(ActLegende, &QAction::triggered, this, [this] {
     if (TPlanning* planning = Planning()) AfficherLegende(planning);
   });
+}
+
+void TFormToolBar::DefinirRaccourcis() {
+  const std::pair<QAction*, QList<QKeySequence>> raccourcis[] = {
+      {ActAnnulerAction, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {ActValider, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+      {MnuRechercheAvancee, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+      {ActImprimer, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+      {ActZoomPlus, {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}},
+      {ActZoomMoins, {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
+  };
+  for (const auto& [action, touches] : raccourcis) {
+    action->setShortcuts(touches);
+    // Menus show the shortcut beside the entry; the buttons' tips say it too.
+    action->setToolTip(action->toolTip() + QStringLiteral(" (%1)").arg(touches.first().toString(QKeySequence::NativeText)));
+    addAction(action);
+  }
+}
+
+QList<QAction*> TFormToolBar::ActionsClavier() const {
+  return {ActAnnulerAction, ActValider, MnuRechercheAvancee, ActImprimer, ActZoomPlus, ActZoomMoins};
+}
+
+void TFormToolBar::PartagerRaccourcis(QWidget* xFenetre) {
+  if (xFenetre) xFenetre->addActions(ActionsClavier());
 }
 
 void TFormToolBar::CreerMenus() {
@@ -821,6 +848,8 @@ void InscrireFormToolBar() {
       FormToolBar->OnRechercheAvancee = &OuvrirRecherche;
       FormToolBar->OnChoisirPeriode = &ChoisirPeriodePlanning;
       FormToolBar->OnApercu = [] { FormToolBar->ApercuPlanning(); };
+      FormToolBar->PartagerRaccourcis(FormPlanning);
+      FormToolBar->PartagerRaccourcis(FormAttente);
     }
     return FormToolBar;
   };

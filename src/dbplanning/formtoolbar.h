@@ -80,6 +80,11 @@ class TFormToolBar : public TFormBase {
   std::function<void()> OnRechercheAvancee;
   // The print preview of the displayed period (ApercuPlanning once registered).
   std::function<void()> OnApercu;
+
+  // The planning's keyboard shortcuts (undo, validate, search, preview, zoom): active in
+  // this window and in each window given here (the chart's, the waiting list's).
+  QList<QAction*> ActionsClavier() const;
+  void PartagerRaccourcis(QWidget* xFenetre);
   // The period window, filled with the displayed period: true on OK with the first and last
   // day chosen.
   std::function<bool(TDateTime& dtPremier, TDateTime& dtDernier)> OnChoisirPeriode;
@@ -146,6 +151,7 @@ class TFormToolBar : public TFormBase {
  private:
   void CreerActions();
   void CreerMenus();
+  void DefinirRaccourcis();
   void CreerOutils();
   QToolButton* AjouterBouton(QToolBar* xOutil, const QString& chNom, QAction* xAction);
   QToolButton* AjouterBoutonMenu(QToolBar* xOutil, const QString& chNom, const QString& chAide,

@@ -38,6 +38,8 @@ TReglagesGrilles& ReglagesGrilles();
 // "GridHorizontale" from the section "Init" (when the database connects).
 void LitReglagesGrilles();
 
+struct TTableau;
+
 class TDBGridPlus : public QTableView {
   Q_OBJECT
  public:
@@ -65,6 +67,10 @@ class TDBGridPlus : public QTableView {
   void DeplaceColonne(int iDe, int iVers);
   QString ChampColonne(int iColonne) const;
   TChamp* Champ(int iColonne) const;  // nullptr while the dataset is closed
+  // Every row of the dataset (fetched to the end) under the visible columns in display
+  // order, each cell as the grid shows it, with its number or date where it is one: for
+  // a spreadsheet export. Empty while the dataset is closed.
+  TTableau Tableau(const QString& chNom);
   QString TitreColonne(int iColonne) const;
   void SetTitreColonne(int iColonne, const QString& chTitre);
   bool ColonneVisible(int iColonne) const;

@@ -73,6 +73,8 @@ TPlanning::TPlanning(QWidget* xParent)
   }
   FBarreHor->SetSmallChange(10);
   FBarreVert->SetLargeChange(10);
+  // The chart takes the keyboard (arrows, pages, Home) when its window is active.
+  setFocusPolicy(Qt::StrongFocus);
   FBarreHor->setEnabled(false);
   FBarreVert->setEnabled(false);
   FBarreHor->OnChange = [this](TBarreFlechee*) { BarreHorChange(); };
@@ -459,21 +461,24 @@ void TPlanning::CentrerSurOF(TUnOF* xOF, bool bLigne) {
   if (!xOF || !xOF->Planifie()) return;
   {
     TDrapeauTemporaire suppression(FSupprimerRepeinte, true);
-    const double reste = PlageFin() - PlageDebut() - FEchelle.dtPlage;
-    const double ratio = reste != 0 ? FBarreHor->Max() / reste : 1.0;
     if (bLigne) {
       if (!FHauteurLigneAuto)
         FBarreVert->SetPosition(std::min(IndexLigne(xOF->CodeLigne), FBarreVert->Max()));
       RafraichirLayout();
     }
-    if (FZoom > 1) {
-      const int p = ArrondiPixel(
-          ((xOF->FinOF() + xOF->DebutOF() - FEchelle.dtPlage) / 2 - PlageDebut()) * ratio);
-      if (p != FBarreHor->Position()) FBarreHor->SetPosition(p);
-    }
-    FEchelle.iDecalage = FBarreHor->Position();
+    CentrerSurDate((xOF->FinOF() + xOF->DebutOF()) / 2);
   }
   if (!FSupprimerRepeinte) RepeindreTout();
+}
+
+void TPlanning::CentrerSurDate(TDateTime dtCentre) {
+  if (FZoom > 1) {
+    const double reste = PlageFin() - PlageDebut() - FEchelle.dtPlage;
+    const double ratio = reste != 0 ? FBarreHor->Max() / reste : 1.0;
+    const int p = ArrondiPixel((dtCentre - FEchelle.dtPlage / 2 - PlageDebut()) * ratio);
+    if (p != FBarreHor->Position()) FBarreHor->SetPosition(p);
+  }
+  FEchelle.iDecalage = FBarreHor->Position();
 }
 
 void TPlanning::ZoomerSurOF(TUnOF* xOF) {

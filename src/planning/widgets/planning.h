@@ -209,6 +209,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Index of the displayed line under the point (-1 if none), its sub-row and the region.
   int SourisToLigne(int X, int Y, int& Rang, int& Zone) const;
   void CentrerSurOF(TUnOF* xOF, bool bLigne);
+  // Scrolls so that dtCentre is in the middle of the view (zoomed in; at zoom 1 the whole
+  // period is in view already).
+  void CentrerSurDate(TDateTime dtCentre);
   void ZoomerSurOF(TUnOF* xOF);
   void RafraichirLayout();
   void OrdonnerLignes();
@@ -330,6 +333,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  // Arrows scroll by a step, Page Up / Page Down by a page of lines, Home centres on now
+  // (planning_clavier.cpp).
+  void keyPressEvent(QKeyEvent* e) override;
 
   // ---- Mouse, drag and drop (planning_souris.cpp) ------------------------------------------
   void mousePressEvent(QMouseEvent* e) override;
