@@ -4,6 +4,7 @@
 #include "planning/core/listeof.h"
 #include "planning/core/ofordonne.h"
 #include "planning/core/planningmoteur.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
 
 namespace {
@@ -50,7 +51,7 @@ TCelluleTableur Cellule(const TUnOF& of, const QString& chLigne, TColonnePlan co
     case cpFin: return Date(of.FinOF(), place);
     case cpDelai: return Date(of.DateAuPlusTard, of.DateAuPlusTard < DateHeure::SansLimite);
     case cpEtat: return Texte(TexteEtatOF(of.EtatOF));
-    case cpRetard: return Texte(place && of.FinOF() > of.DateAuPlusTard ? QStringLiteral("Oui") : QStringLiteral("Non"));
+    case cpRetard: return Texte(Retard::EnRetard(of) ? QStringLiteral("Oui") : QStringLiteral("Non"));
     case cpNombreColonnes: break;
   }
   return {};
