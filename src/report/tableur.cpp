@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -238,7 +239,9 @@ QStringList FiltresTableur() {
 QString DemandeFichierTableur(QWidget* xParent, const QString& chTitre) {
   const QStringList filtres = FiltresTableur();
   QString chFiltre = filtres.first();
-  QString chFichier = ServiceDialogues().FichierEnregistrer(chTitre, filtres, chFiltre, xParent);
+  // Spreadsheets, like saved pages, go to the user's documents first.
+  QString chFichier = ServiceDialogues().FichierEnregistrer(
+      chTitre, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filtres, chFiltre, xParent);
   if (chFichier.isEmpty() || FormatTableur(chFichier)) return chFichier;
   return chFichier + (chFiltre == filtres.last() ? QStringLiteral(".csv") : QStringLiteral(".xlsx"));
 }
