@@ -77,7 +77,7 @@ std::vector<TEntreeLegende> TPlanning::EntreesLegende() {
   if (FTempsFermeDansOF)
     entrees.push_back({QStringLiteral("Temps fermé dans un OF"),
                        [this](QPainter& p, const QRect& r) { DessinerEchantillonTempsFerme(p, r); }});
-  entrees.push_back({QStringLiteral("Maintenant"), [](QPainter& p, const QRect& r) {
+  entrees.push_back({QStringLiteral("Maintenant"), [this](QPainter& p, const QRect& r) {
                        p.save();
                        p.setPen(QCouleur(clRed));
                        p.drawLine(r.center().x(), r.top(), r.center().x(), r.bottom());
