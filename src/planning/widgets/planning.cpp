@@ -14,6 +14,7 @@
 #include "planning/core/trace.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
 
 static void InitialiserRessourcesPlanning() { Q_INIT_RESOURCE(planning); }
@@ -46,7 +47,9 @@ class TDrapeauTemporaire {
 }  // namespace
 
 TPlanning::TPlanning(QWidget* xParent)
-    : QWidget(xParent), FTextes(std::make_unique<TCacheTextes>()) {
+    : QWidget(xParent),
+      FTextes(std::make_unique<TCacheTextes>()),
+      FPreparation(std::make_unique<TPreparationTextes>()) {
   InitialiserRessourcesPlanning();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -180,13 +183,15 @@ void TPlanning::CalculerHauteurs(bool bAuto) {
     FRangsLignes.reserve(nb);
     for (int i = 0; i < nb; ++i) FRangsLignes.push_back(NbRangsLigne(LigneIndex(i)));
   }
-  const std::vector<int>& rangs = FRangsLignes;
+  FDisposition = DispositionA(FBarreVert->Position(), bAuto);
+  for (int i = 0; i < nb; ++i) LigneIndex(i)->Haut = FDisposition.Hauts[i];
+}
+
+TDisposition TPlanning::DispositionA(int iPosition, bool bAuto) const {
   const int dispo =
       FModeImpression ? FHauteurClient : FHauteurClient - Ry(HauteurEntete + HauteurBas);
-  const int position = FModeImpression ? 0 : FBarreVert->Position();
-  FDisposition = CalculerDisposition(rangs, dispo, FHauteurMiniLigne, bAuto, position,
-                                     FModeImpression ? 0 : Ry(Bord()));
-  for (int i = 0; i < nb; ++i) LigneIndex(i)->Haut = FDisposition.Hauts[i];
+  return CalculerDisposition(FRangsLignes, dispo, FHauteurMiniLigne, bAuto,
+                             FModeImpression ? 0 : iPosition, FModeImpression ? 0 : Ry(Bord()));
 }
 
 void TPlanning::RafraichirBarreVerticale() {
@@ -282,12 +287,14 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
 
 void TPlanning::SetPlageDebut(TDateTime dt) {
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   TPlanningMoteur::SetPlageDebut(dt);
   if (PlageFin() < dt) TPlanningMoteur::SetPlageFin(dt + 1);
 }
 
 void TPlanning::SetPlageFin(TDateTime dt) {
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   TPlanningMoteur::SetPlageFin(dt);
   if (dt < PlageDebut() && dt > 1) TPlanningMoteur::SetPlageDebut(dt - 1);
 }
@@ -336,6 +343,7 @@ void TPlanning::SetPosScrollBarHor(int v) {
 void TPlanning::SetZoom(int v) {
   if (v == FZoom || v <= 0 || v > ZoomMax) return;
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   const int ancien = FZoom;
   FZoom = v;
   FPosLigneMaintenant = 0;
