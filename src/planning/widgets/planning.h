@@ -246,6 +246,7 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void OublierTextes();
   // New bar texts a frame writes at once (all of them when negative); those past it wait
   // for the next frame, made in between.
+  int TextesNeufsParImage() const { return FTextesNeufsParImage; }
   void SetTextesNeufsParImage(int v) { FTextesNeufsParImage = v; }
   // Texts still to make between frames (those a frame left out, the neighbouring pages'),
   // or the frame that writes them still to come.
