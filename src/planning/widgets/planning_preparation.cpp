@@ -27,7 +27,7 @@ bool TPlanning::TexteDiffere(QPainter& p, TPoliceMise& police, const QRect& r, c
   }
   // A text met before only lacks a few columns: cheap enough to complete now.
   if (etat != TEtatTuile::Absente) return false;
-  if (FTextesNeufsParImage < 0 || prep.NeufsEcrits < FTextesNeufsParImage) {
+  if (prep.NeufsEcrits < FTextesNeufsParImage) {
     ++prep.NeufsEcrits;
     return false;
   }
@@ -38,7 +38,8 @@ bool TPlanning::TexteDiffere(QPainter& p, TPoliceMise& police, const QRect& r, c
 void TPlanning::DebutImageTextes(bool bEcran) {
   TPreparationTextes& prep = *FPreparation;
   prep.NeufsEcrits = 0;
-  prep.Mode = bEcran && !prep.ImageAvecTextes ? TModeTextes::Differes : TModeTextes::Immediats;
+  const bool differer = bEcran && !prep.ImageAvecTextes && FTextesNeufsParImage >= 0;
+  prep.Mode = differer ? TModeTextes::Differes : TModeTextes::Immediats;
 }
 
 void TPlanning::FinImageTextes(bool bEcran, bool bImageComplete) {
@@ -58,10 +59,10 @@ void TPlanning::FinImageTextes(bool bEcran, bool bImageComplete) {
   prep.Vue = vue;
   // The page below is taken first (the stack's top): charts are read downwards.
   const int page = std::max(RangsVisibles(), 1);
-  const int max = std::max(0, FBarreVert->Max());
-  for (int pos : {vue.Position - page, vue.Position + page}) {
-    const int p = std::clamp(pos, 0, max);
-    if (p != vue.Position) prep.Voisines.push_back(p);
+  const int derniere = std::max(0, FBarreVert->Max());
+  for (int position : {vue.Position - page, vue.Position + page}) {
+    const int voisine = std::clamp(position, 0, derniere);
+    if (voisine != vue.Position) prep.Voisines.push_back(voisine);
   }
   if (!prep.Voisines.empty()) DemarrerPreparationTextes();
 }
