@@ -276,12 +276,18 @@ CREATE INDEX IX_SP_ESSAI_ETAT ON SP_ESSAI (C_ETAT_OF);
 /* The one row (ID = 1) says which workstation holds the right to plan:
    NOM_POSTE its name (null when nobody does), ID_CONNEXION the attachment that
    took it, DH_PRISE when. Only SP_GESTION_POSTE_PLANIF, SP_VERIFIER_POSTE_PLANIF
-   and the disconnect trigger write it. */
+   and the disconnect trigger write it.
+   NUM_ENREGISTREMENT counts the plan saves (SP_NOTER_ENREGISTREMENT, in each save's
+   own transaction), POSTE_ENREGISTREMENT names the workstation of the last one: a
+   workstation that read the plan at another count knows that someone saved since.
+   Databases made before these two columns get them when the program connects. */
 CREATE TABLE SP_POSTE_PLANIFICATION (
   ID            SMALLINT NOT NULL,
   NOM_POSTE     VARCHAR(30),
   ID_CONNEXION  BIGINT,
   DH_PRISE      TIMESTAMP,
+  NUM_ENREGISTREMENT   INTEGER DEFAULT 0,
+  POSTE_ENREGISTREMENT VARCHAR(30),
   CONSTRAINT PK_SP_POSTE_PLANIFICATION PRIMARY KEY (ID),
   CONSTRAINT CK_SP_POSTE_PLANIFICATION_ID CHECK (ID = 1)
 );
@@ -778,6 +784,21 @@ BEGIN
     END
   END
   CHPOSTEPLANIF = COALESCE(chDetenteur, '');
+  SUSPEND;
+END^
+
+/* Ends the writing of a plan, in the save's transaction (after
+   SP_VERIFIER_POSTE_PLANIF, which holds the row): one more save, by CHNOMPOSTE.
+   INUMENREGISTREMENT: the count of saves now. */
+CREATE PROCEDURE SP_NOTER_ENREGISTREMENT (CHNOMPOSTE VARCHAR(30))
+RETURNS (INUMENREGISTREMENT INTEGER)
+AS
+BEGIN
+  UPDATE SP_POSTE_PLANIFICATION
+     SET NUM_ENREGISTREMENT = COALESCE(NUM_ENREGISTREMENT, 0) + 1,
+         POSTE_ENREGISTREMENT = :CHNOMPOSTE
+   WHERE ID = 1
+  RETURNING NUM_ENREGISTREMENT INTO :INUMENREGISTREMENT;
   SUSPEND;
 END^
 

@@ -14,6 +14,8 @@ PACKAGES=(
   openbox
   poppler-utils ccache
   dpkg-dev desktop-file-utils appstream
+  # Spreadsheet export, and reading the exported files back in the tests.
+  libxlsxwriter-dev python3-openpyxl
 )
 
 missing=()

@@ -16,6 +16,7 @@
 #include "app/formpatienter.h"
 #include "app/formprincipale.h"
 #include "app/formquitter.h"
+#include "app/liensecrans.h"
 #include "app/lignecommande.h"
 #include "app/relevefenetres.h"
 #include "base/ecriturefichier.h"
@@ -24,6 +25,7 @@
 #include "data/dm5.h"
 #include "data/emplacements.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formperiodeplanning.h"
@@ -31,9 +33,10 @@
 #include "dbplanning/formrecherche.h"
 #include "dbplanning/formtoolbar.h"
 #include "dbplanning/qrplanning.h"
+#include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/formbase.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "screens/formgestion.h"
 #include "screens/formofs.h"
 
@@ -56,6 +59,7 @@ bool CreeDm5(IEcranDemarrage* xSplash, const QString& chCheminBaseDefaut, const 
   // Unsaved changes are never reloaded over, and they keep the right across a lost
   // connection.
   dm->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
+  dm->OnChargerCouleursGrille = &LitReglagesGrilles;
   dm->dm5Create(xSplash);
   return dm->EstConnecte();
 }
@@ -190,7 +194,7 @@ QList<TEtapeCreation> TDemarrage::EtapesApresConnexion() {
        }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'OFs' ..."), [] { CreeFormOFs(); }},
       // The lines may have changed since the last run: the planning reads them again.
-      {QString(), [] { EcritBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), true); }},
+      {QString(), [] { ReglagesLigne::ModifLignes.Ecrit(true); }},
       {QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Recherche' ..."), &InscrireFormRecherche},
   };
 }
@@ -281,6 +285,8 @@ int TDemarrage::DemarreEtBoucle() {
   if (FArretSurSignal) FArretSurSignal->Installer();
 
   ExecuteEtapes(EtapesApresConnexion());
+  // A window that failed to join the others would only show as a missing feature.
+  VerifieLiens();
 
   if (FormPatienter) {
     FormPatienter->SetDemarrageTermine(true);
@@ -306,6 +312,9 @@ void TDemarrage::PrepareArretSurSignal() {
 void TDemarrage::ArretDemande() {
   FArretDemande = true;
   Journal(QStringLiteral("signal"));
+  // Not written to the shared database, where others would reload a half-made plan: kept
+  // for this user's next start.
+  if (FormPlanning) FormPlanning->GarderModificationsNonEnregistrees();
   if (FormPrincipale) FormPrincipale->DemandeFermetureForcee();
 }
 

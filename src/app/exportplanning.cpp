@@ -17,8 +17,10 @@
 #include "dbplanning/formtoolbar.h"
 #include "dbplanning/periodeplanning.h"
 #include "dbplanning/qrplanning.h"
+#include "dbplanning/tableauplanning.h"
 #include "fb/connexion.h"
 #include "fb/erreurbase.h"
+#include "report/tableur.h"
 
 namespace {
 
@@ -92,6 +94,9 @@ class TPlanningExport {
     TDBPlanningZephon* chart = FormPlanning->DBPlanning1;
     chart->resize(TailleGraphique);
     chart->SetLectureSeule(true);
+    // Nothing is saved from here: the save count is not read (a database of an earlier
+    // version, not brought up to date by a program yet, exports as well).
+    chart->SetTableEnregistrement(nullptr);
     FBarre->SetPlanning(chart);
     FBarre->LireReglages();
     if (demande.bPeriode) FBarre->AppliquerPeriodeExplicite(demande.Du, demande.Au);
@@ -122,15 +127,17 @@ TDemandeExport LireDemandeExport(const QStringList& parametres) {
   TDemandeExport demande;
   demande.Fichier = ValeurParametre(parametres, Switch::ExporterPlanning);
   if (demande.Fichier.isEmpty() || demande.Fichier.startsWith(QLatin1String("--")))
-    throw EErreur(QStringLiteral("Aucun nom de fichier après %1 (fichier.pdf ou fichier.png).")
+    throw EErreur(QStringLiteral("Aucun nom de fichier après %1 (fichier.pdf, .png, .xlsx ou .csv).")
                       .arg(Switch::ExporterPlanning));
   const QString chSuffixe = QFileInfo(demande.Fichier).suffix().toLower();
   if (chSuffixe == QLatin1String("pdf"))
     demande.Format = TFormatExport::PDF;
   else if (chSuffixe == QLatin1String("png"))
     demande.Format = TFormatExport::PNG;
+  else if (const std::optional<TFormatTableur> tableur = FormatTableur(demande.Fichier))
+    demande.Format = *tableur == TFormatTableur::Xlsx ? TFormatExport::XLSX : TFormatExport::CSV;
   else
-    throw EErreur(QStringLiteral("Type de fichier inconnu : « %1 » (attendu .pdf ou .png).").arg(demande.Fichier));
+    throw EErreur(QStringLiteral("Type de fichier inconnu : « %1 » (attendu .pdf, .png, .xlsx ou .csv).").arg(demande.Fichier));
 
   const bool bDu = ParametrePresent(parametres, Switch::Du);
   const bool bAu = ParametrePresent(parametres, Switch::Au);
@@ -150,6 +157,10 @@ int ExporterPlanning(const QStringList& parametres, QTextStream& erreurs, const 
   try {
     const TDemandeExport demande = LireDemandeExport(parametres);
     TPlanningExport planning(chCheminBaseDefaut);
+    if (demande.Format == TFormatExport::XLSX || demande.Format == TFormatExport::CSV) {
+      EcritTableur(TableauPlanning(*planning.Charger(demande)), demande.Fichier);
+      return 0;
+    }
     TQRPlanning rapport;
     rapport.Graphique = planning.Charger(demande);
     rapport.PlageDebutImp = rapport.Graphique->DebutAffiche();

@@ -1,9 +1,10 @@
 #pragma once
 // The plan exported from the command line, with no window and no display:
-//   vestrelle --exporter-planning fichier.pdf|fichier.png [--du JJ/MM/AAAA --au JJ/MM/AAAA]
+//   vestrelle --exporter-planning fichier.pdf|.png|.xlsx|.csv [--du JJ/MM/AAAA --au JJ/MM/AAAA]
 // The plan is read (never written, no planning right asked) from the database the program
 // uses, with the display settings of the planning and its toolbar, and drawn through the
-// planning report; without --du/--au the period is the toolbar's stored one, at zoom 1.
+// planning report (a spreadsheet lists every order of the plan, one row each); without
+// --du/--au the period is the toolbar's stored one, at zoom 1.
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 
 class QTextStream;
 
-enum class TFormatExport { PDF, PNG };
+enum class TFormatExport { PDF, PNG, XLSX, CSV };
 
 struct TDemandeExport {
   QString Fichier;

@@ -15,6 +15,7 @@
 #include "controls/majauge.h"
 #include "data/emplacements.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 
 TFormPatienter* FormPatienter = nullptr;
 
@@ -96,7 +97,7 @@ TFormPatienter::TFormPatienter(bool bAuPremierPlan)
 
 TFormPatienter::~TFormPatienter() {
   // The next start-up's gauge then ends exactly on its last step.
-  if (FDemarrageTermine) EcritEntier(QStringLiteral("Patienter"), FNombreEtapes);
+  if (FDemarrageTermine) ReglagesBase::Patienter.Ecrit(FNombreEtapes);
   if (FormPatienter == this) FormPatienter = nullptr;
 }
 
@@ -184,7 +185,7 @@ void TFormPatienter::PremierAffichage() {
     Erreur(e.Message());
   }
   // The steps the previous complete start-up counted: the gauge ends on the last one.
-  const int iEtapesPrecedentes = LitEntier(QStringLiteral("Patienter"), 0);
+  const int iEtapesPrecedentes = ReglagesBase::Patienter.Lit();
   Statut(QStringLiteral("Initialisation du programme ..."));
   InitJauge(iEtapesPrecedentes);
   FVersion.SetText(QStringLiteral("Version ") + TexteVersion(VersionProgramme()) +

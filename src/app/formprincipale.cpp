@@ -24,18 +24,24 @@
 #include "app/formquitter.h"
 #include "app/liensecrans.h"
 #include "app/logo.h"
+#include "base/erreur.h"
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
+#include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formlegende.h"
 #include "dbplanning/formattente.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
+#include "dbplanning/tableauplanning.h"
 #include "fb/connexion.h"
 #include "fb/transaction.h"
 #include "forms/dbgestion2.h"
 #include "forms/fenetres.h"
+#include "report/tableur.h"
 #include "screens/formarticle.h"
 #include "screens/formatelier.h"
 #include "screens/formclient.h"
@@ -51,12 +57,6 @@
 TFormPrincipale* FormPrincipale = nullptr;
 
 namespace {
-
-const QString SectionInit = QStringLiteral("Init");
-const QString CleModeVerrouille = QStringLiteral("ModeVerrouille");
-const QString CleVerrouillerEcran = QStringLiteral("VerrouillerEcranPlanning");
-const QString CleModifAuto = QStringLiteral("ModifAuto");
-const QString ClePremierDemarrage = QStringLiteral("PremierDemarrage");
 
 // The calculators a Linux desktop usually has, the first one found is started.
 const QStringList Calculatrices = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
@@ -161,15 +161,15 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
     setGeometry(0, 0, ecran->geometry().width(), HauteurBande);
   FFermetureForcee = false;
   // Created here, read by the planning window on its first display.
-  LitBooleen(ClePremierDemarrage, true);
+  ReglagesBase::PremierDemarrage.Lit();
 
   CreeActions();
   CreeMenus();
   CreeBandeau();
 
-  AppliqueMode(Reglages().LitBooleen(SectionInit, CleModeVerrouille, false));
-  TDBGestion2::ModifAutoForcee = Reglages().LitBooleen(SectionInit, CleModifAuto, true);
-  MnuVerrouiller->setChecked(Reglages().LitBooleen(SectionInit, CleVerrouillerEcran, true));
+  AppliqueMode(ReglagesInit::ModeVerrouille.Lit());
+  TDBGestion2::ModifAutoForcee = ReglagesInit::ModifAuto.Lit();
+  MnuVerrouiller->setChecked(ReglagesInit::VerrouillerEcranPlanning.Lit());
   DesactiveRapports();
   // The mode comes from the setting only: it is fixed once applied.
   ActConfModePlannif->setEnabled(false);
@@ -178,9 +178,20 @@ TFormPrincipale::TFormPrincipale(QWidget* xParent) : QMainWindow(xParent) {
   InscritLiensPlanning();
 }
 
+void TFormPrincipale::ExporterPlanningTableur() {
+  if (!FormPlanning || !FormPlanning->isVisible()) return;
+  const QString chFichier = DemandeFichierTableur(this, QStringLiteral("Exporter le planning vers un tableur"));
+  if (chFichier.isEmpty()) return;
+  try {
+    EcritTableur(TableauPlanning(*FormPlanning->DBPlanning1), chFichier);
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
+}
+
 TFormPrincipale::~TFormPrincipale() {
-  Reglages().EcritBooleen(SectionInit, CleModeVerrouille, FModeVerrouille);
-  Reglages().EcritBooleen(SectionInit, CleVerrouillerEcran, FenetresVerrouillees());
+  ReglagesInit::ModeVerrouille.Ecrit(FModeVerrouille);
+  ReglagesInit::VerrouillerEcranPlanning.Ecrit(FenetresVerrouillees());
   if (FenetrePrincipale() == this) SetFenetrePrincipale(nullptr);
   LiensPlanning.AfficherPlanningModifie = nullptr;
   LiensPlanning.FenetresVerrouillees = nullptr;
@@ -203,6 +214,10 @@ void TFormPrincipale::CreeActions() {
                               QStringLiteral("Quitter le logiciel"));
   ActQuitter->setIcon(IconeApp(QStringLiteral("QUITTER")));
   connect(ActQuitter, &QAction::triggered, this, &QWidget::close);
+
+  ActExporterPlanning = NouvelleAction(this, "ActExporterPlanning", QStringLiteral("&Exporter le planning vers un tableur..."),
+                                       QStringLiteral("Enregistrer les OF du planning affiché dans un classeur (.xlsx) ou un fichier .csv"));
+  connect(ActExporterPlanning, &QAction::triggered, this, &TFormPrincipale::ExporterPlanningTableur);
 
   ActPlanPlanning = NouvelleAction(this, "ActPlanPlanning", QStringLiteral("&Afficher le planning"),
                                    QStringLiteral("Affichage du planning"));
@@ -257,7 +272,7 @@ void TFormPrincipale::CreeActionsEcrans() {
   const TActionEcran ecrans[] = {
       {ActPlanOFs, "ActPlanOFs", QStringLiteral("&Gestion des OFs"),
        QStringLiteral("Gestion des OFs visibles dans le planning"), [] { OuvreFormOFs(); }},
-      {ActPlanEssai, "ActPlanEssai", QStringLiteral("&Gestion des essais"),
+      {ActPlanEssai, "ActPlanEssai", QStringLiteral("Gestion des &essais"),
        QStringLiteral("Gestion des essais visibles dans le planning"), [] { OuvreFormOFEssai(); }},
       {ActConfEtatCalendrier, "ActConfEtatCalendrier", QStringLiteral("&Etat du calendrier"),
        QStringLiteral("Etat du calendrier"), [] { OuvreFormEtatCalendrier(); }},
@@ -271,7 +286,7 @@ void TFormPrincipale::CreeActionsEcrans() {
        QStringLiteral("Configuration des clients"), [] { OuvreFormClient(); }},
       {ActConfAteliers, "ActConfAteliers", QStringLiteral("&Ateliers"),
        QStringLiteral("Configuration des ateliers"), [] { OuvreFormAtelier(); }},
-      {ActConfEquipes, "ActConfEquipes", QStringLiteral("&Equipes"),
+      {ActConfEquipes, "ActConfEquipes", QStringLiteral("E&quipes"),
        QStringLiteral("Configuration des équipes"), [] { OuvreFormEquipe(); }},
       {ActConfJourParticulier, "ActConfJourParticulier", QStringLiteral("&Jours particuliers"),
        QStringLiteral("Jours particuliers"), [] { OuvreFormJourParticulier(); }},
@@ -295,7 +310,11 @@ void TFormPrincipale::CreeMenus() {
   MnuFichier->addAction(ActConfModePlannif);
   MnuFichier->addAction(ActConfModeVerrouille);
   MnuFichier->addSeparator();
+  MnuFichier->addAction(ActExporterPlanning);
+  MnuFichier->addSeparator();
   MnuFichier->addAction(ActQuitter);
+  connect(MnuFichier, &QMenu::aboutToShow, this,
+          [this] { ActExporterPlanning->setEnabled(FormPlanning && FormPlanning->isVisible()); });
 
   // Workshops, teams, special days and the week view have their entries under "D&ivers",
   // next to the calendar states: every data screen can be reached from the menus.
@@ -353,7 +372,7 @@ void TFormPrincipale::CreeMenus() {
   MnuAide->setObjectName(QStringLiteral("MnuAide"));
   MnuAide->addAction(ActAideAbout);
 
-  MnuFenetre = menuBar()->addMenu(QStringLiteral("&Fenêtre"));
+  MnuFenetre = menuBar()->addMenu(QStringLiteral("Fe&nêtre"));
   MnuFenetre->setObjectName(QStringLiteral("MnuFenetre"));
   MnuFenReorganiser = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (2 lignes)"));
   MnuFenReorganiser->setObjectName(QStringLiteral("MnuFenReorganiser"));
@@ -361,6 +380,11 @@ void TFormPrincipale::CreeMenus() {
   MnuFenReorganiser2 = MnuFenetre->addAction(QStringLiteral("Réorganiser les fenêtres du planning (3 lignes)"));
   MnuFenReorganiser2->setObjectName(QStringLiteral("MnuFenReorganiser2"));
   connect(MnuFenReorganiser2, &QAction::triggered, this, [this] { MnuFenReorganiserClick(dpTroisLignes); });
+  MnuFenLegende = MnuFenetre->addAction(QStringLiteral("Légende"));
+  MnuFenLegende->setObjectName(QStringLiteral("MnuFenLegende"));
+  connect(MnuFenLegende, &QAction::triggered, this, [] {
+    if (FormPlanning) AfficherLegende(FormPlanning->DBPlanning1);
+  });
   MnuFenetre->addSeparator();
   MnuVerrouiller = MnuFenetre->addAction(QStringLiteral("Verrouiller les fenêtres du planning"));
   MnuVerrouiller->setObjectName(QStringLiteral("MnuVerrouiller"));
@@ -371,6 +395,7 @@ void TFormPrincipale::CreeMenus() {
     const bool bPlanning = FormPlanning && FormPlanning->isVisible();
     MnuFenReorganiser->setEnabled(bPlanning);
     MnuFenReorganiser2->setEnabled(bPlanning);
+    MnuFenLegende->setEnabled(bPlanning);
   });
 }
 

@@ -35,11 +35,14 @@ class TFormPrincipale : public QMainWindow {
 
   explicit TFormPrincipale(QWidget* xParent = nullptr);
   ~TFormPrincipale() override;
+  void ExporterPlanningTableur();
 
   // ---- Components -------------------------------------------------------------------------
   QAction *ActQuitter = nullptr, *ActPlanPlanning = nullptr, *ActOutilCalculatrice = nullptr,
           *ActAideAbout = nullptr, *ActConfModePlannif = nullptr, *ActConfModeVerrouille = nullptr,
           *ActConfPersonnel = nullptr, *ActOutilOption = nullptr;
+  // The plan on screen, to a spreadsheet (while the planning is shown).
+  QAction* ActExporterPlanning = nullptr;
   // The data screens: each action opens its screen (created when missing, then shown).
   QAction *ActPlanOFs = nullptr, *ActPlanEssai = nullptr, *ActConfEtatCalendrier = nullptr,
           *ActConfResponsable = nullptr, *ActConfLignes = nullptr, *ActConfArticles = nullptr,
@@ -47,7 +50,8 @@ class TFormPrincipale : public QMainWindow {
           *ActConfJourParticulier = nullptr, *ActConfVisuCalendrier = nullptr;
   QMenu *MnuFichier = nullptr, *MnuConfiguration = nullptr, *MnuPlanning = nullptr, *MnuRapports = nullptr,
         *MnuOutils = nullptr, *MnuAide = nullptr, *MnuFenetre = nullptr;
-  QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr;
+  QAction *MnuFenReorganiser = nullptr, *MnuFenReorganiser2 = nullptr, *MnuVerrouiller = nullptr,
+          *MnuFenLegende = nullptr;
   QToolBar* ToolBar = nullptr;
   QLabel *LabelPlanningModifie = nullptr, *LabelPostePlanif = nullptr;
   QWidget* PanelAbout = nullptr;

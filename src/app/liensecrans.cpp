@@ -1,7 +1,10 @@
 #include "app/liensecrans.h"
 
+#include "base/erreur.h"
+#include "data/dm5.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "planning/core/unof.h"
 #include "screens/formduree.h"
 #include "screens/formgestion.h"
@@ -72,4 +75,23 @@ void DesinscritLiensEcrans() {
   LiensPlanning.EditerLigne = nullptr;
   LiensPlanning.SaisirQuantite = nullptr;
   LiensPlanning.SaisirDuree = nullptr;
+}
+
+QStringList LiensManquants() {
+  QStringList manquants;
+  const auto noterSiVide = [&manquants](const char* chNom, const auto& lien) {
+    if (!lien) manquants << QString::fromLatin1(chNom);
+  };
+  LiensPlanning.PourChaqueLien(noterSiVide);
+  LiensEcrans().PourChaqueLien(noterSiVide);
+  if (FormToolBar) FormToolBar->PourChaqueLien(noterSiVide);
+  if (dm5) dm5->PourChaqueLien(noterSiVide);
+  return manquants;
+}
+
+void VerifieLiens() {
+  const QStringList manquants = LiensManquants();
+  if (!manquants.isEmpty())
+    throw EErreur(QStringLiteral("Liens entre fen\u00EAtres non \u00E9tablis au d\u00E9marrage : ") +
+                  manquants.join(QStringLiteral(", ")));
 }

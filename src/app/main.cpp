@@ -11,6 +11,7 @@
 #include "app/traductionsqt.h"
 #include "base/messages.h"
 #include "base/widgets/messagesdialogue.h"
+#include "forms/formattenteserveur.h"
 
 int main(int argc, char* argv[]) {
   PreparerPlateformeExport(argc, argv);
@@ -22,6 +23,8 @@ int main(int argc, char* argv[]) {
   }
   TServiceMessagesDialogue dialogues;
   InstallerServiceMessages(&dialogues);
+  // A server that stops answering shows as a wait the user can read and give up.
+  TFormAttenteServeur::Installer();
   int iCode;
   {
     TDemarrage demarrage(QApplication::arguments());

@@ -189,5 +189,12 @@ void TBtnImprimerFleche::OuvrirMenu() {
   } else {
     entrees(FMenu, liste);
   }
+  if (liste && OnExporter) {
+    FMenu->addSeparator();
+    FMenu->addAction(TexteRessource("Exporter vers un tableur..."), this, [this] {
+      if (FMenu) FMenu->hide();
+      if (OnExporter) OnExporter(this);
+    });
+  }
   FMenu->popup(mapToGlobal(rect().center()));
 }

@@ -48,6 +48,9 @@ class TBtnImprimerFleche : public QWidget {
   QMenu* Menu() const { return FMenu; }
 
   std::function<void(TBtnImprimerFleche*, bool bDirecte, bool bListe)> OnClickMenu;
+  // Set by a screen that can hand its list over as a spreadsheet: the menu then offers it
+  // after the list's printing.
+  std::function<void(TBtnImprimerFleche*)> OnExporter;
 
   QSize sizeHint() const override { return QSize(75, 25); }
 

@@ -1,5 +1,7 @@
 #include "controls/formapercu.h"
 
+#include <QKeyEvent>
+#include <QStandardPaths>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -434,12 +436,22 @@ void TFormApercu::ConfigurationClick() {
   MajBoutonsImpression();
 }
 
+void TFormApercu::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
 void TFormApercu::EnregistrerClick() {
   const TQRPrinter* pages = QRPrinter();
   if (!pages) return;
-  QString chFiltre = TQRPrinter::FiltreQRP();
+  // Most pages saved are sent or kept as PDF, in the user's documents.
+  QString chFiltre = TQRPrinter::FiltresEnregistrement().first();
   const QString chFichier = ServiceDialogues().FichierEnregistrer(
-      QStringLiteral("Enregistrer le rapport dans un fichier"), TQRPrinter::FiltresEnregistrement(),
+      QStringLiteral("Enregistrer le rapport dans un fichier"),
+      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), TQRPrinter::FiltresEnregistrement(),
       chFiltre, this);
   if (chFichier.isEmpty()) return;
   try {

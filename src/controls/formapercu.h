@@ -71,6 +71,8 @@ class TFormApercu : public QWidget {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  // Escape closes the preview, as its "Fermer" does.
+  void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:

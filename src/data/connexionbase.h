@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "data/reglagesdecrits.h"
+
 class EErreurBase;
 class IEcranDemarrage;
 class TConnexion;
@@ -20,9 +22,9 @@ inline constexpr const char* UtilisateurDefaut = "SYSDBA";
 inline constexpr const char* MotDePasseDefaut = "zozudodez";
 inline constexpr const char* JeuCaracteres = "ISO8859_1";
 // Setting holding the replacement credentials, as "user_name=...|password=...".
-inline constexpr const char* ReglageParametres = "Parametres";
-inline constexpr const char* ParametresDefaut = "user_name=|password=";
-inline constexpr const char* ReglageAlias = "Alias";
+inline constexpr const char* ReglageParametres = ReglagesBase::Parametres.Cle;
+inline constexpr const char* ParametresDefaut = ReglagesBase::Parametres.Defaut;
+inline constexpr const char* ReglageAlias = ReglagesBase::Alias.Cle;
 // At most this many attempts when retrying is allowed.
 inline constexpr int NbTentatives = 3;
 

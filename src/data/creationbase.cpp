@@ -100,8 +100,9 @@ QStringList DecouperScript(const QString& chScript) {
   return instructions;
 }
 
-void ExecuterScript(TConnexion& cnx, const QString& chScript) {
-  const QStringList instructions = DecouperScript(chScript);
+void ExecuterScript(TConnexion& cnx, const QString& chScript) { ExecuterInstructions(cnx, DecouperScript(chScript)); }
+
+void ExecuterInstructions(TConnexion& cnx, const QStringList& instructions) {
   TTransaction trans;
   trans.SetDefaultDatabase(&cnx);
   trans.SetParams({"read_committed", "rec_version", "wait"});
@@ -319,6 +320,78 @@ bool CreerSiAbsente(const QString& chChemin, const QStringList& params, bool bDe
   }
   if (!bCreee) VerifierBaseComplete(chChemin, params);
   return bCreee;
+}
+
+}  // namespace CreationBase
+
+namespace CreationBase {
+
+namespace {
+
+int Compte(TConnexion& cnx, const QString& chSql, const QString& chNom1, const QString& chNom2 = QString()) {
+  TTransaction trans;
+  trans.SetDefaultDatabase(&cnx);
+  trans.SetParams({"read_committed", "rec_version", "nowait", "read"});
+  TRequete q;
+  q.SetDatabase(&cnx);
+  q.SetTransaction(&trans);
+  q.SetSQL(chSql);
+  q.ParamByName("N1").SetAsString(chNom1);
+  if (!chNom2.isEmpty()) q.ParamByName("N2").SetAsString(chNom2);
+  q.Open();
+  const int n = q.Fields(0).AsInteger();
+  q.Close();
+  trans.Commit();
+  return n;
+}
+
+bool ChampExiste(TConnexion& cnx, const QString& chRelation, const QString& chChamp) {
+  return Compte(cnx,
+                "select count(*) from RDB$RELATION_FIELDS where RDB$RELATION_NAME = :N1 "
+                "and RDB$FIELD_NAME = :N2",
+                chRelation, chChamp) > 0;
+}
+
+bool ProcedureExiste(TConnexion& cnx, const QString& chProcedure) {
+  return Compte(cnx, "select count(*) from RDB$PROCEDURES where RDB$PROCEDURE_NAME = :N1", chProcedure) > 0;
+}
+
+// The statement of the schema that creates chObjet ("PROCEDURE SP_X"): its definition has
+// one home, the schema, whether a database is made or brought up to date.
+QString DefinitionDuSchema(const QStringList& schema, const QString& chObjet) {
+  const QString debut = "CREATE " + chObjet.toUpper();
+  for (const QString& chInstr : schema) {
+    const QString forme = Forme(chInstr);
+    if (!forme.startsWith(debut)) continue;
+    // "PROCEDURE SP_X" is not "PROCEDURE SP_XY".
+    const QChar suivant = forme.size() > debut.size() ? forme.at(debut.size()) : QChar(' ');
+    if (!suivant.isLetterOrNumber() && suivant != '_' && suivant != '$') return chInstr;
+  }
+  throw EErreur("Le schéma du programme ne définit pas " + chObjet + ".");
+}
+
+}  // namespace
+
+bool MettreAJour(TConnexion& cnx) {
+  try {
+    QStringList instructions;
+    if (!ChampExiste(cnx, "SP_POSTE_PLANIFICATION", "NUM_ENREGISTREMENT"))
+      // As the schema's CREATE TABLE has them.
+      instructions << "ALTER TABLE SP_POSTE_PLANIFICATION ADD NUM_ENREGISTREMENT INTEGER DEFAULT 0"
+                   << "ALTER TABLE SP_POSTE_PLANIFICATION ADD POSTE_ENREGISTREMENT VARCHAR(30)";
+    if (!ProcedureExiste(cnx, "SP_NOTER_ENREGISTREMENT"))
+      instructions << DefinitionDuSchema(DecouperScript(LireScript(ScriptSchema)),
+                                         "PROCEDURE SP_NOTER_ENREGISTREMENT");
+    if (instructions.isEmpty()) return false;
+    ExecuterInstructions(cnx, instructions);
+    return true;
+  } catch (const EErreur& e) {
+    throw EErreur("Erreur dans MettreAJourBase : la base " + cnx.DatabaseName() +
+                  " date d'une version précédente du programme et n'a pas pu être mise à jour (" +
+                  e.Message().simplified() +
+                  ").\nDemandez à son administrateur de lancer une fois le programme avec le compte "
+                  "propriétaire de la base.");
+  }
 }
 
 }  // namespace CreationBase

@@ -28,6 +28,17 @@ QStringList DecouperScript(const QString& chScript);
 // yet and throws it again with the statement's number in front of the server's message.
 void ExecuterScript(TConnexion& cnx, const QString& chScript);
 
+// The same for statements already split (DecouperScript).
+void ExecuterInstructions(TConnexion& cnx, const QStringList& instructions);
+
+// Brings a database made by an earlier version of the program up to what the program
+// relies on now: what the schema gained since (the plan's save count and the procedure
+// that counts) is added, taken from the schema itself where it defines it. Nothing is done
+// to a database that has it all. True when something was added. Throws EErreur
+// "Erreur dans MettreAJourBase : ..." saying what to do when the database cannot be
+// changed (a user who does not own it).
+bool MettreAJour(TConnexion& cnx);
+
 // Reads a script (a file or a resource) as UTF-8. Throws EErreur when it cannot be read.
 QString LireScript(const QString& chChemin);
 

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "data/connexionbase.h"
+#include "data/creationbase.h"
 #include "data/ecrandemarrage.h"
 #include "data/outilsjeux.h"
 #include "fb/champ.h"
@@ -154,6 +155,8 @@ void Tdm5::Initialise(IEcranDemarrage* xSplash) {
     if (xSplash) xSplash->Etape(QString::fromUtf8("Connection base de données ..."));
     if (!AssureBaseDefaut(*DBOrdo, FCheminBaseDefaut, xSplash)) return;
     if (!ConnecteBase(*DBOrdo, xSplash, true)) return;
+    // A database of an earlier version gets what the planning relies on now.
+    CreationBase::MettreAJour(*DBOrdo);
     if (xSplash) {
       xSplash->RelanceChrono();
       xSplash->Avance(4);
@@ -227,9 +230,10 @@ bool Tdm5::GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessa
 
   bool bPeutPlanifier = false;
   QString chPoste;
-  try {
-    IBTransPlanif->AssurerActive();
-    SPGestionPostePlanif->Prepare();
+  {
+    // What the procedure wrote before failing is not kept.
+    TPorteeTransaction transaction(IBTransPlanif);
+    TPreparationProcedure preparation(*SPGestionPostePlanif);
     SPGestionPostePlanif->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(NomPoste());
     SPGestionPostePlanif->ParamByName(QStringLiteral("BCONNECTE")).SetAsInteger(bConnecte ? 1 : 0);
     SPGestionPostePlanif->ParamByName(QStringLiteral("BPLANIFIER")).SetAsInteger(CodePlanifier(mode));
@@ -237,17 +241,6 @@ bool Tdm5::GestionPostePlanif(bool bConnecte, TModePostePlanif mode, bool bMessa
     // Outputs come first: BPEUTPLANIFIER, then the planning station's name.
     bPeutPlanifier = SPGestionPostePlanif->Params()[0].AsInteger() != 0;
     chPoste = SPGestionPostePlanif->Params()[1].AsString().trimmed();
-    SPGestionPostePlanif->Unprepare();
-    IBTransPlanif->Commit();
-  } catch (...) {
-    // What the procedure wrote before failing is not kept.
-    if (IBTransPlanif->InTransaction()) {
-      try {
-        IBTransPlanif->Rollback();
-      } catch (const EErreur&) {
-      }
-    }
-    throw;
   }
 
   if (bMessage && !bPeutPlanifier)
@@ -324,7 +317,11 @@ void Tdm5::ReprendDroitApresPerte() {
     GestionPostePlanif(true, mppDemander, false);
     return;
   }
-  if (GestionPostePlanif(true, mppPrendre, false)) return;
+  if (GestionPostePlanif(true, mppPrendre, false)) {
+    // Taken back: the plan may have been saved elsewhere while the right was free.
+    if (OnDroitRepris) OnDroitRepris();
+    return;
+  }
   MsgAttention(QString::fromUtf8("La liaison avec le serveur a été coupée puis rétablie ; pendant la coupure, "
                                  "le poste %1 a pris le droit de planifier.\n\r"
                                  "Vos modifications du planning ne peuvent plus être enregistrées : "
@@ -358,6 +355,7 @@ void Tdm5::DataModuleDestroy() {
   OnRechargerPlanning = nullptr;
   OnPlanningModifie = nullptr;
   OnMajPostePlanif = nullptr;
+  OnDroitRepris = nullptr;
   OnChargerCouleursGrille = nullptr;
   // Each step on its own: a right that cannot be given up must not keep the connection open.
   IBEvents->UnRegisterEvents();

@@ -124,8 +124,22 @@ class Tdm5 : public QObject {
   std::function<bool()> OnPlanningModifie;
   // The planning right was asked or changed: refresh what shows it (MajPostePlanif).
   std::function<void()> OnMajPostePlanif;
+  // This workstation, with unsaved changes, took the planning right back after a lost
+  // connection: whoever held the plan's changes checks that nobody saved meanwhile.
+  std::function<void()> OnDroitRepris;
   // Loads the grid colours once connected.
   std::function<void()> OnChargerCouleursGrille;
+
+  // Calls f(name, hook) for every hook above, so that start-up can check them all.
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("dm5.OnDiffuserEvenement", OnDiffuserEvenement);
+    f("dm5.OnFermerApplication", OnFermerApplication);
+    f("dm5.OnRechargerPlanning", OnRechargerPlanning);
+    f("dm5.OnPlanningModifie", OnPlanningModifie);
+    f("dm5.OnMajPostePlanif", OnMajPostePlanif);
+    f("dm5.OnChargerCouleursGrille", OnChargerCouleursGrille);
+  }
 
  private:
   void ReagitPlanification();

@@ -41,6 +41,12 @@ QString CheminTrace(const QString& chDossierProgramme) {
   return QDir(DossierUtilisateur()).filePath(QString::fromLatin1(NomTrace));
 }
 
+QString CheminReprise() {
+  // Asked at every opening of the planning: the folder is made by whoever writes the file.
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+      .filePath(QStringLiteral("planning-non-enregistre.json"));
+}
+
 QString FichierParDefaut(const QString& chNom, const QString& chDossierProgramme) {
   const QString aCote = QDir(chDossierProgramme).filePath(chNom);
   if (QFileInfo::exists(aCote)) return aCote;

@@ -32,6 +32,11 @@ QString DossierDonnees(const QString& chDossierProgramme = DossierProgramme());
 // the user's data folder otherwise (an installed program may be started from anywhere).
 QString CheminTrace(const QString& chDossierProgramme = DossierProgramme());
 
+// The plan changes kept when the program was stopped before they were saved (a terminate
+// signal), to be offered back at the next start: in the user's data folder, whatever the
+// copy, since they are this user's work. The folder is not made here.
+QString CheminReprise();
+
 // The default-settings file chNom: the one of the executable's folder, else the one of the
 // package's data folder; the executable's folder's path when neither exists (an import
 // then skips it).

@@ -104,38 +104,6 @@ QString NomColonneSql(const QString& chNom) {
   return QLatin1Char('"') + QString(chNom).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// Starts the transaction when needed; Termine commits the way the helpers do: keeping the
-// context of a transaction that was already running, ending one it started.
-class TTransactionOutil {
- public:
-  explicit TTransactionOutil(TTransaction* t) : FTransaction(t) {
-    if (!FTransaction) throw EErreur(QStringLiteral("aucune transaction associée."));
-    FDejaActive = FTransaction->InTransaction();
-    if (!FDejaActive) FTransaction->StartTransaction();
-  }
-  ~TTransactionOutil() {
-    // Failed before Termine: give back what this helper started, leave the rest alone.
-    if (!FTermine && !FDejaActive && FTransaction && FTransaction->InTransaction()) {
-      try {
-        FTransaction->Rollback();
-      } catch (const EErreur&) {
-      }
-    }
-  }
-  void Termine() {
-    FTermine = true;
-    if (FDejaActive)
-      FTransaction->CommitRetaining();
-    else
-      FTransaction->Commit();
-  }
-
- private:
-  QPointer<TTransaction> FTransaction;
-  bool FDejaActive = false;
-  bool FTermine = false;
-};
-
 }  // namespace
 
 QString TexteErreurDans(const QString& chOu, const QString& chMessage) {
@@ -221,7 +189,7 @@ int NouvelleCle(const QString& chRelation, TChamp* xChamp) {
   try {
     const QString chGenerateur = NomGenerateur(chRelation);
     ExigeIdentifiant(chGenerateur, QStringLiteral("générateur"));
-    TTransactionOutil transaction(q->Transaction());
+    TPorteeTransaction transaction(q->Transaction(), TPorteeTransaction::pfEmprunt);
     q->Close();
     q->SetSQL(QStringLiteral("SELECT Gen_id(") + chGenerateur + QStringLiteral(", 1) FROM RDB$DATABASE"));
     q->Prepare();
@@ -233,7 +201,7 @@ int NouvelleCle(const QString& chRelation, TChamp* xChamp) {
     }
     q->Close();
     q->Unprepare();
-    transaction.Termine();
+    transaction.Valider();
     return iCle;
   } catch (const EErreur& e) {
     MsgErreur(e.Message());
@@ -258,7 +226,7 @@ bool GestionLecture(const QString& chRelation, TDroitsRelation& droits) {
     return false;
   }
   try {
-    TTransactionOutil transaction(p->Transaction());
+    TPorteeTransaction transaction(p->Transaction(), TPorteeTransaction::pfEmprunt);
     const QString chNom = NomRelationDroits(chRelation);
     p->Prepare();
     p->ParamByName(QStringLiteral("CHRELATION")).SetAsString(chNom);
@@ -270,7 +238,7 @@ bool GestionLecture(const QString& chRelation, TDroitsRelation& droits) {
     droits.bUpdate = p->ParamByName(QStringLiteral("BUPDATE")).AsInteger() != 0;
     droits.bDelete = p->ParamByName(QStringLiteral("BDELETE")).AsInteger() != 0;
     p->Unprepare();
-    transaction.Termine();
+    transaction.Valider();
     return true;
   } catch (const EErreur& e) {
     AfficheErreurDans(QStringLiteral("GestionLecture"), e.Message());

@@ -11,10 +11,11 @@
 
 #include "base/widgets/couleurs.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 
 namespace {
 
-const QString kCustomColor = QStringLiteral("CustomColor");
+const QString kCustomColor = QString::fromLatin1(ReglagesBase::CustomColor.Cle);
 IDialogueCouleur* DialogueInstalle = nullptr;
 constexpr int kNbPersonnalisees = 16;
 

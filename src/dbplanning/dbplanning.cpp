@@ -1,9 +1,12 @@
 #include "dbplanning/dbplanning.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "base/datetime.h"
+#include "base/etape.h"
 #include "base/messages.h"
 #include "data/dm5.h"
 #include "dbplanning/formchargeplanning.h"
@@ -12,7 +15,7 @@
 #include "fb/requete.h"
 #include "fb/transaction.h"
 #include "controls/majauge.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/widgets/attente.h"
 #include "planning/widgets/ofaffichage.h"
 
@@ -53,15 +56,7 @@ TColor CouleurOuBlanc(const TJeuDonnees& jeu, int i) {
 }
 
 void Signaler(const char* chEtape, const std::exception& e) {
-  const QString texte = dynamic_cast<const EErreur*>(&e)
-                            ? static_cast<const EErreur&>(e).Message()
-                            : QString::fromUtf8(e.what());
-  MsgErreur(QStringLiteral("Erreur dans %1 : \n\r").arg(QLatin1String(chEtape)) + texte);
-}
-
-QString MessageErreur(const std::exception& e) {
-  if (const auto* err = dynamic_cast<const EErreur*>(&e)) return err->Message();
-  return QString::fromUtf8(e.what());
+  SignalerErreurEtape(QLatin1String(chEtape), e);
 }
 
 }  // namespace
@@ -93,16 +88,25 @@ void TDBPlanning::CreerJeuxParDefaut(TConnexion* xConnexion, TTransaction* xTran
       QStringLiteral("select N_POSTE, LIB_POSTE, EFFICACITE, COULEUR,\n"
                      "   MOTIF, DH_DEBUT, DH_FIN, C_ETAT_CAL\n"
                      "from SP_VUECAL_PART_POSTE_PLANNING\norder by N_POSTE, DH_DEBUT, DH_FIN")));
+  SetTableEtatsCalendrier(requete("TableEtatsCalendrier",
+                                  QStringLiteral("select C_ETAT_CAL, LIB_ETAT_CAL\nfrom SP_ETAT_CAL")));
   SetTableOFs(requete("TableOFs", QStringLiteral("select *\nfrom SP_VUEOF_PLANNING\n"
                                                  "order by n_poste,c_etat_of DESC,dhd_of ASC;")));
   SetTableOFsMAJ(requete("TableOFsMAJ", QStringLiteral("select * from SP_VUEOF_PLANNING_BIS_MAJ\n"
                                                        "order by C_OF")));
-  auto* proc = new TProcedureStockee(xProprietaire);
-  proc->setObjectName(QStringLiteral("ProcPlannifier"));
-  proc->SetDatabase(xConnexion);
-  proc->SetTransaction(xTransaction);
-  proc->SetStoredProcName(QStringLiteral("SP_PLANIFIER"));
-  SetProcPlannifier(proc);
+  SetTableEnregistrement(requete("TableEnregistrement",
+                                 QStringLiteral("select COALESCE(NUM_ENREGISTREMENT, 0), POSTE_ENREGISTREMENT\n"
+                                                "from SP_POSTE_PLANIFICATION where ID = 1")));
+  auto procedure = [&](const char* nom, const char* chProcedure) {
+    auto* proc = new TProcedureStockee(xProprietaire);
+    proc->setObjectName(QLatin1String(nom));
+    proc->SetDatabase(xConnexion);
+    proc->SetTransaction(xTransaction);
+    proc->SetStoredProcName(QLatin1String(chProcedure));
+    return proc;
+  };
+  SetProcPlannifier(procedure("ProcPlannifier", "SP_PLANIFIER"));
+  SetProcNoterEnregistrement(procedure("ProcNoterEnregistrement", "SP_NOTER_ENREGISTREMENT"));
 }
 
 // ---- Active, ChargerPlanning ----------------------------------------------------------------
@@ -247,6 +251,12 @@ bool TDBPlanning::ChargerCalendriers() {
       }
       FermerJeu(*jeu);
     }
+    if (TJeuDonnees* jeu = FTableEtatsCalendrier.data()) {
+      OuvrirJeu(*jeu);
+      for (jeu->First(); !jeu->Eof(); jeu->Next())
+        NommerEtatCalendrier(Entier(*jeu, 0), jeu->Fields(1).IsNull() ? QString() : jeu->Fields(1).AsString());
+      FermerJeu(*jeu);
+    }
     return true;
   } catch (const std::exception& e) {
     Signaler("ChargerCalendriers", e);
@@ -316,9 +326,14 @@ bool TDBPlanning::LireOFs() {
   ListeOF().ViderOF();
   FPlanStockeNonRepris.clear();
   FEnregistres.clear();
+  FEnBase.clear();
+  // Before the orders: a save committed between the two readings is then taken for one
+  // made after them, which only costs a look at the orders.
+  NoterNumEnregistrement();
 
   OuvrirJeu(jeu);
   if (FFetchOF) jeu.FetchAll();
+  const TChampsPlace champs = ChampsPlace(jeu);
   const int total = jeu.RecordCount();
   InfoChargement(ecOFs, 0, total);
   jeu.First();
@@ -342,6 +357,7 @@ bool TDBPlanning::LireOFs() {
       }
     }
     InfoChargement(ecPosition, n, total);
+    NoterEnBase(champs);
     TUnOF* of = CreerOF();
     TDateTime fin = 0;
     try {
@@ -477,6 +493,7 @@ void TDBPlanning::ChargerOFs(int iCleOF) {
         ListeOF().Retirer(of, false);
         FPlanStockeNonRepris.remove(iCleOF);
         FEnregistres.remove(iCleOF);
+        FEnBase.remove(iCleOF);
         if (ligne >= 0) {
           EnchainerLigne(ligne, false);
           RepeindreLigne(ligne);
@@ -489,6 +506,7 @@ void TDBPlanning::ChargerOFs(int iCleOF) {
       AvantChargementOFs();
       FNbEnCours = 0;
       TDateTime fin = 0;
+      NoterEnBase(ChampsPlace(*requete));
       if (of) {
         ChargerUnOF(of, of->CodeLigne, fin, FRechargerOF, 0);
       } else {
@@ -556,7 +574,11 @@ void TDBPlanning::RechargerMaj() {
     OuvrirJeu(jeu);
     jeu.FetchAll();
     InfoChargement(ecRelecture, 0, jeu.RecordCount());
-    for (jeu.First(); !jeu.Eof(); jeu.Next()) RechargerUnOF();
+    const TChampsPlace champs = ChampsPlace(jeu);
+    for (jeu.First(); !jeu.Eof(); jeu.Next()) {
+      NoterEnBase(champs);
+      RechargerUnOF();
+    }
     FermerJeu(jeu);
   } catch (...) {
     TPlanningMoteur::SetTriAttente(tri < 0 ? 0 : tri);
@@ -618,13 +640,16 @@ void TDBPlanning::NoterEnregistre() {
 bool TDBPlanning::DroitPlanifConfirme() {
   TProcedureStockee* proc = FProcDroitPlanif.data();
   if (!proc) return true;
-  proc->Prepare();
-  proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
-  proc->ExecProc();
-  // Outputs first: BPEUTPLANIFIER, then the holder.
-  const bool bDetenu = proc->Params()[0].AsInteger() != 0;
-  const QString chDetenteur = proc->Params()[1].AsString().trimmed();
-  proc->Unprepare();
+  bool bDetenu = false;
+  QString chDetenteur;
+  {
+    TPreparationProcedure preparation(*proc);
+    proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
+    proc->ExecProc();
+    // Outputs first: BPEUTPLANIFIER, then the holder.
+    bDetenu = proc->Params()[0].AsInteger() != 0;
+    chDetenteur = proc->Params()[1].AsString().trimmed();
+  }
   if (bDetenu) return true;
   MsgAttention(chDetenteur.isEmpty()
                    ? QString::fromUtf8("Le planning n'a pas été enregistré : ce poste n'a pas le droit de planifier.")
@@ -641,17 +666,21 @@ bool TDBPlanning::SauvegarderPlanning() {
   InfoChargement(ecSauvegarde, 0, 0);
   QStringList echecs;
   QList<const TUnOF*> ecrits;
+  int numEnregistrement = FNumEnregistrementLu;
   try {
-    TTransaction* trans = proc->Transaction();
-    if (trans) trans->AssurerActive();
+    // Nothing of a save that fails is kept: not even by a later commit of this transaction.
+    TPorteeTransaction transaction(proc->Transaction());
     // The right first, in the transaction that writes: a workstation that lost it (a server
     // restart, another planner since) writes nothing over the other's plan.
     if (!DroitPlanifConfirme()) {
-      if (trans && trans->InTransaction()) trans->Rollback();
+      transaction.Annuler();
       FermerInfo();
       return false;
     }
-    proc->Prepare();
+    // Then whether the plan is still the one this chart read: another workstation may
+    // have saved while the right was free (a lost connection).
+    if (!EnregistrementAJour(transaction)) return false;
+    TPreparationProcedure preparation(*proc);
     AvantSauvegarde();
     const TDateTime plafond = DateHeure::Aujourdhui() + HorizonSauvegarde;
     auto borne = [plafond](TDateTime dt) { return dt > plafond ? plafond : dt; };
@@ -682,14 +711,19 @@ bool TDBPlanning::SauvegarderPlanning() {
       }
     }
     ApresSauvegarde();
-    proc->Unprepare();
-    if (trans && trans->InTransaction()) trans->Commit();
+    numEnregistrement = ecrits.isEmpty() ? FNumEnregistrementLu : CompterEnregistrement();
   } catch (const std::exception& e) {
     FermerInfo();
     Signaler("SauvegarderPlanning", e);
     return false;
   }
-  for (const TUnOF* of : ecrits) NoterEnregistre(of);
+  // This chart's own save, now committed, is no save made elsewhere.
+  FNumEnregistrementLu = numEnregistrement;
+  const TDateTime plafond = DateHeure::Aujourdhui() + HorizonSauvegarde;
+  for (const TUnOF* of : ecrits) {
+    NoterEnregistre(of);
+    FEnBase.insert(of->CleOF, PlaceEcrite(of, plafond));
+  }
   FermerInfo();
   if (!echecs.isEmpty()) {
     // The other orders are written; these stay to be saved, and the plan stays modified.
@@ -715,6 +749,196 @@ QString TDBPlanning::TexteEchecs(const QStringList& echecs) {
     texte += QStringLiteral("\n\r\n\r") + echecs[i];
   if (echecs.size() > EchecsDetailles) texte += QStringLiteral("\n\r\n\r...");
   return texte;
+}
+
+// ---- Saves made elsewhere, changes put back ------------------------------------------------
+
+TDBPlanning::TChampsPlace TDBPlanning::ChampsPlace(const TJeuDonnees& jeu) {
+  return {&jeu.FieldByName(QStringLiteral("C_OF")), &jeu.FieldByName(QStringLiteral("N_POSTE")),
+          &jeu.FieldByName(QStringLiteral("DHD_OF")), &jeu.FieldByName(QStringLiteral("DHF_OF"))};
+}
+
+void TDBPlanning::NoterEnBase(const TChampsPlace& champs) {
+  const auto reel = [](const TChamp* c) { return c->IsNull() ? 0.0 : c->AsDouble(); };
+  const int ligne = champs.Ligne->IsNull() ? LigneAttente : champs.Ligne->AsInteger();
+  TPlaceEnBase place{double(LigneAttente), 0, 0};
+  if (ligne > 0 && reel(champs.Debut) != 0) place = {double(ligne), reel(champs.Debut), reel(champs.Fin)};
+  FEnBase.insert(champs.Cle->AsInteger(), place);
+}
+
+TPlaceEnBase TDBPlanning::PlaceEcrite(const TUnOF* xOF, TDateTime dtPlafond) {
+  // SP_PLANIFIER sends an order without a line, or starting before 1900, back to waiting,
+  // and never lets a date come before the one it follows.
+  constexpr TDateTime Debut1900 = 2;
+  const auto borne = [dtPlafond](TDateTime dt) { return dt > dtPlafond ? dtPlafond : dt; };
+  const TDateTime debut = borne(xOF->DebutOF());
+  if (xOF->CodeLigne <= 0 || debut <= Debut1900) return {double(LigneAttente), 0, 0};
+  const TDateTime fin = std::max({debut, borne(xOF->DebutProduction()), borne(xOF->FinProduction()),
+                                  borne(xOF->FinOF())});
+  return {double(xOF->CodeLigne), debut, fin};
+}
+
+bool TDBPlanning::MemePlace(const TPlaceEnBase& a, const TPlaceEnBase& b) {
+  constexpr double UneSeconde = 1.0 / 86400;
+  if (a.size() != b.size() || a.isEmpty()) return false;
+  if (a[0] != b[0]) return false;
+  for (int i = 1; i < a.size(); ++i)
+    if (std::abs(a[i] - b[i]) >= UneSeconde) return false;
+  return true;
+}
+
+int TDBPlanning::LireNumEnregistrement(QString& chPoste) {
+  TJeuDonnees* jeu = FTableEnregistrement.data();
+  if (!jeu) return -1;
+  // Inside the caller's transaction, which it ends (a save keeps the right's row locked).
+  if (TTransaction* t = jeu->Transaction()) t->AssurerActive();
+  jeu->Open();
+  jeu->First();
+  const int num = jeu->Eof() ? 0 : Entier(*jeu, 0);
+  chPoste = jeu->Eof() ? QString() : Tdm5::NomAffiche(jeu->Fields(1).AsString().trimmed());
+  jeu->Close();
+  return num;
+}
+
+void TDBPlanning::NoterNumEnregistrement() {
+  QString poste;
+  FNumEnregistrementLu = LireNumEnregistrement(poste);
+}
+
+int TDBPlanning::CompterEnregistrement() {
+  TProcedureStockee* proc = FProcNoterEnregistrement.data();
+  if (!proc || !FTableEnregistrement) return -1;
+  proc->Prepare();
+  proc->ParamByName(QStringLiteral("CHNOMPOSTE")).SetAsString(FNomPoste);
+  proc->ExecProc();
+  const int num = proc->Params()[0].AsInteger();
+  proc->Unprepare();
+  return num;
+}
+
+bool TDBPlanning::EnregistreAilleurs(QString& chPoste) {
+  TJeuDonnees* jeu = FTableEnregistrement.data();
+  const int num = LireNumEnregistrement(chPoste);
+  if (TTransaction* t = jeu ? jeu->Transaction() : nullptr; t && t->InTransaction()) t->Commit();
+  return num >= 0 && FNumEnregistrementLu >= 0 && num != FNumEnregistrementLu;
+}
+
+namespace {
+
+QString NomAffichable(const TUnOF* xOF) {
+  return xOF->NumeroOF + QLatin1Char('-') + QString::number(xOF->NumeroOperation);
+}
+
+}  // namespace
+
+QString TDBPlanning::ListeOFs(const QStringList& chNoms) {
+  constexpr int Detailles = 20;
+  QString texte = chNoms.mid(0, Detailles).join(QStringLiteral(", "));
+  if (chNoms.size() > Detailles) texte += QStringLiteral(", ... (%1 OF)").arg(chNoms.size());
+  return texte;
+}
+
+QString TDBPlanning::QuiAEnregistre(const QString& chPoste) {
+  return chPoste.isEmpty() ? QStringLiteral("un autre poste") : QStringLiteral("le poste ") + chPoste;
+}
+
+void TDBPlanning::RelireEtReporter(const QString& chEntete, const QString& chQui) {
+  const QList<TModificationOF> modifications = ModificationsNonEnregistrees();
+  RechargerOFs(true);
+  QStringList ailleurs;
+  ReporterModifications(ModificationsReportables(modifications, ailleurs));
+  QString texte = chEntete + QString::fromUtf8("\n\rLe planning a été relu et vos modifications y ont été "
+                                               "reportées : vérifiez-les puis validez pour les enregistrer.");
+  if (!ailleurs.isEmpty())
+    texte += QString::fromUtf8("\n\r\n\rCes OF, modifiés aussi par %1, restent comme il les a enregistrés : ")
+                 .arg(chQui) +
+             ListeOFs(ailleurs);
+  MsgAttention(texte);
+}
+
+bool TDBPlanning::EnregistrementAJour(TPorteeTransaction& xPortee) {
+  QString poste;
+  const int num = LireNumEnregistrement(poste);
+  if (num < 0 || FNumEnregistrementLu < 0 || num == FNumEnregistrementLu) return true;
+  // Nothing is written yet; the right this transaction may have taken is kept, since the
+  // changes put back are this workstation's to save.
+  xPortee.Valider();
+  FermerInfo();
+  const QString qui = QuiAEnregistre(poste);
+  RelireEtReporter(
+      QString::fromUtf8("Le planning n'a pas été enregistré : %1 l'a enregistré depuis que vous l'avez lu.").arg(qui),
+      qui);
+  return false;
+}
+
+bool TDBPlanning::ReprendreSurPlanEnregistre() {
+  QString poste;
+  if (!EnregistreAilleurs(poste)) return false;
+  const QString qui = QuiAEnregistre(poste);
+  RelireEtReporter(QString::fromUtf8("Pendant la coupure avec le serveur, %1 a enregistré le planning.").arg(qui),
+                   qui);
+  return true;
+}
+
+QList<TModificationOF> TDBPlanning::ModificationsNonEnregistrees() {
+  QList<TModificationOF> modifications;
+  for (TBaseOF* item : ListeOF().Items()) {
+    if (!item->IsOFReel()) continue;
+    TUnOF* of = item->GetOFReel();
+    if (!OFASauvegarder(of) || !OFModifieDepuisEnregistrement(of)) continue;
+    modifications.append({of->CleOF, NomAffichable(of), FEnBase.value(of->CleOF), of->CodeLigne, of->DebutOF()});
+  }
+  return modifications;
+}
+
+QList<TModificationOF> TDBPlanning::ModificationsReportables(const QList<TModificationOF>& modifications,
+                                                             QStringList& chAilleurs) {
+  QList<TModificationOF> reportables;
+  for (const TModificationOF& m : modifications) {
+    TBaseOF* item = ChercherOF(m.CleOF);
+    TUnOF* of = item ? item->GetOFReel() : nullptr;
+    const bool bIntact = of && OFASauvegarder(of) &&
+                         (m.Ligne < 0 || Ligne(m.Ligne)) && MemePlace(FEnBase.value(m.CleOF), m.Lue);
+    if (bIntact)
+      reportables << m;
+    else
+      chAilleurs << m.NomOF;
+  }
+  return reportables;
+}
+
+void TDBPlanning::ReporterModifications(const QList<TModificationOF>& modifications) {
+  if (modifications.isEmpty()) return;
+  // Line by line, from the first start on: each order is placed as the planner placed it,
+  // behind those placed before it.
+  QList<TModificationOF> ordre = modifications;
+  std::stable_sort(ordre.begin(), ordre.end(), [](const TModificationOF& a, const TModificationOF& b) {
+    return a.Ligne != b.Ligne ? a.Ligne < b.Ligne : a.DebutOF < b.DebutOF;
+  });
+  // What a drop asks (a duration...) was answered when the planner made the change.
+  const auto avant = OnAvantPlanificationOF;
+  const auto apres = OnPlanificationOF;
+  OnAvantPlanificationOF = nullptr;
+  OnPlanificationOF = nullptr;
+  try {
+    for (const TModificationOF& m : ordre) {
+      TBaseOF* item = ChercherOF(m.CleOF);
+      if (!item) continue;
+      PlanifierOF(item->GetOFReel(), m.Ligne < 0 ? LigneAttente : m.Ligne, m.Ligne < 0 ? 0 : m.DebutOF);
+    }
+  } catch (...) {
+    OnAvantPlanificationOF = avant;
+    OnPlanificationOF = apres;
+    throw;
+  }
+  OnAvantPlanificationOF = avant;
+  OnPlanificationOF = apres;
+  SetModifPlanning(true);
+  RafraichirLayout();
+  AttenteCalculerDefilement();
+  AttenteRepeindre();
+  AttenteOnPlanif();
+  if (OnPlanif) OnPlanif(this);
 }
 
 // ---- Progress -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/datetime.h"
+#include "base/etape.h"
 #include "base/messages.h"
 #include "fb/jeudonnees.h"
 #include "fb/procedurestockee.h"
@@ -66,6 +67,11 @@ void TUnOfZephon::ModifierDuree(int Value) {
 TDBPlanningZephon::TDBPlanningZephon(QWidget* xParent) : TDBPlanning(xParent) {
   SetEcritLumiere(false);
   SetEcritGras(false);
+}
+
+void TDBPlanningZephon::CouleursDesOF(std::vector<TColor>& vCouleurs) const {
+  TDBPlanning::CouleursDesOF(vCouleurs);
+  vCouleurs.push_back(FCouleurEssai);
 }
 
 void TDBPlanningZephon::SetCouleurEssai(TColor c) {
@@ -135,6 +141,18 @@ bool TDBPlanningZephon::TestRecherche(TBaseOF* Item, int Critere, const QString&
   if (Critere != crNumeroAvis) return TDBPlanning::TestRecherche(Item, Critere, Texte);
   const TUnOfZephon* of = Zephon(Item);
   return of && of->NumeroAvis == Texte;
+}
+
+std::vector<TEntreeLegende> TDBPlanningZephon::EntreesLegende() {
+  std::vector<TEntreeLegende> entrees = TDBPlanning::EntreesLegende();
+  // Drawn as the production sample is, in the trials' colour.
+  const auto production = std::find_if(entrees.begin(), entrees.end(), [](const TEntreeLegende& e) {
+    return e.Libelle.startsWith(QLatin1String("Production"));
+  });
+  if (production == entrees.end()) return entrees;
+  entrees.insert(production + 1, {QStringLiteral("OF d'essai"), EchantillonBarre(TGenreEchantillon::Normal, 0, 1,
+                                                                                 FCouleurEssai, FCouleurEssai)});
+  return entrees;
 }
 
 TColor TDBPlanningZephon::CouleurCadre(TBaseOF* Item) {
@@ -236,10 +254,8 @@ int TDBPlanningZephon::RecalculerTempsUnOF(int iCodeLigne, TUnOF* xOF, int iMode
       }
     }
   } catch (const std::exception& e) {
-    const auto* err = dynamic_cast<const EErreur*>(&e);
     MsgErreur(QStringLiteral("Erreur dans RecalculerTempsUnOF (OF=") + xOF->NumeroOF +
-              QStringLiteral(") avec le message : ") +
-              (err ? err->Message() : QString::fromUtf8(e.what())));
+              QStringLiteral(") avec le message : ") + MessageErreur(e));
     return 0;
   }
   int resultat = 0;

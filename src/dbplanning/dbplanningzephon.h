@@ -80,6 +80,10 @@ class TDBPlanningZephon : public TDBPlanning {
   void TexteSurOFInf(TBaseOF* Item, QString& S) override;
   bool TestRecherche(TBaseOF* Item, int Critere, const QString& Texte) override;
   TColor CouleurCadre(TBaseOF* Item) override;
+  // The trial orders' colour joins the chart's legend.
+  std::vector<TEntreeLegende> EntreesLegende() override;
+  // Trial orders are drawn in CouleurEssai: the late marker keeps away from it too.
+  void CouleursDesOF(std::vector<TColor>& vCouleurs) const override;
   QStringList& RechercheSur() override;
   void InfoBulle(TUnOF* xOF, int iOption, QString& S) override;
   int RecalculerTempsUnOF(int iCodeLigne, TUnOF* xOF, int iMode) override;

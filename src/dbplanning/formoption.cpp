@@ -14,47 +14,52 @@
 #include "data/reglagesfenetres.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
+#include "dbplanning/formtoolbar.h"
 #include "forms/fenetres.h"
 
 TFormOption* FormOption = nullptr;
 
 const std::array<TLigneCouleur, TFormOption::NbCouleurs> TFormOption::LignesCouleur = {{
-    {1, "Couleur du passé", "EditCouleurPasse", "CouleurPasse", 12632256,
+    {1, "Couleur du passé", "EditCouleurPasse", &ReglagesInit::CouleurPasse,
      &TDBPlanningZephon::SetCouleurPasse},
-    {2, "Couleur du futur", "EditCouleurFutur", "CouleurFutur", 15132390,
+    {2, "Couleur du futur", "EditCouleurFutur", &ReglagesInit::CouleurFutur,
      &TDBPlanningZephon::SetCouleurFutur},
-    {3, "Couleur du cadre des OF", "EditCouleurCadreOF", "CouleurCadreOF", 8421504,
+    {3, "Couleur du cadre des OF", "EditCouleurCadreOF", &ReglagesInit::CouleurCadreOF,
      &TDBPlanningZephon::SetCouleurCadreOFs},
-    {4, "Couleur des lignes paires", "EditCouleurLignePaire", "CouleurLignePaire", 14342910,
+    {4, "Couleur des lignes paires", "EditCouleurLignePaire", &ReglagesInit::CouleurLignePaire,
      &TDBPlanningZephon::SetCouleurLignePaire},
-    {5, "Couleur des lignes impaires", "EditCouleurLigneImpaire", "CouleurLigneImpaire", 15592926,
+    {5, "Couleur des lignes impaires", "EditCouleurLigneImpaire", &ReglagesInit::CouleurLigneImpaire,
      &TDBPlanningZephon::SetCouleurLigneImpaire},
-    {6, "Couleur de la séparation", "EditCouleurSeparation", "CouleurSeparation", 10329501,
+    {6, "Couleur de la séparation", "EditCouleurSeparation", &ReglagesInit::CouleurSeparation,
      &TDBPlanningZephon::SetCouleurSeparation},
-    {7, "Couleur préparation", "EditCouleurPreparation", "CouleurPreparation", 0,
+    {7, "Couleur préparation", "EditCouleurPreparation", &ReglagesInit::CouleurPreparation,
      &TDBPlanningZephon::SetCouleurPreparation},
-    {8, "Couleur finalisation", "EditCouleurFinalisation", "CouleurFinalisation", 8421504,
+    {8, "Couleur finalisation", "EditCouleurFinalisation", &ReglagesInit::CouleurFinalisation,
      &TDBPlanningZephon::SetCouleurFinalisation},
     // Recolours the trial orders already on the chart and in the waiting list.
-    {9, "Couleur OF d'essai", "EditCouleurEssai", "CouleurEssai", 191,
+    {9, "Couleur OF d'essai", "EditCouleurEssai", &ReglagesInit::CouleurEssai,
      &TDBPlanningZephon::SetCouleurEssai},
+}};
+
+const std::array<TOptionAffichage, TFormOption::NbOptionsAffichage> TFormOption::OptionsAffichage = {{
+    {"Afficher les périodes fermées dans les OF", "CheckBoxTempsFerme", &ReglagesInit::TempsFermeDansOF,
+     &TPlanning::SetTempsFermeDansOF},
+    {"Afficher les numéros de semaine", "CheckBoxInfoSemaine", &ReglagesInit::InfoSemaine, &TPlanning::SetInfoSemaine},
 }};
 
 namespace {
 
-const QString kSection = QStringLiteral("Init");
-const QString kCleBordure = QStringLiteral("BordureOF");
-const QString kCleOFSolde = QStringLiteral("OFSoldeSupprime");
 // The frame height sits between these two colour rows.
 constexpr int kLigneAvantBordure = 6;
 
 constexpr int kHauteurLigne = 28, kXEdit = 216, kLargeurEdit = 110, kHauteurEdit = 21;
+constexpr int kHauteurCase = 24;
 
 QString Texte(const char* ch) { return QString::fromUtf8(ch); }
 
 }  // namespace
 
-TColor TLigneCouleur::Stockee() const { return LitEntier(kSection, QLatin1String(Cle), Defaut); }
+TColor TLigneCouleur::Stockee() const { return TColor(Reglage->Lit()); }
 
 // ---- The colour edit ----------------------------------------------------------------------------
 
@@ -83,7 +88,7 @@ TFormOption::TFormOption(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   SetLibereALaFermeture(true);
   CreerComposants();
   // Every row above the buttons, whatever this system's fonts make of the buttons' height.
-  const int iHauteurUtile = CheckBoxOFSolde->geometry().bottom() + 1 + MargeAuDessusBoutons +
+  const int iHauteurUtile = CasesAffichage.back()->geometry().bottom() + 1 + MargeAuDessusBoutons +
                             AlignBoutons->sizeHint().height() + 6;
   resize(LargeurClient, std::max<int>(HauteurClient, iHauteurUtile));
   // The minimum is the window's outer size; the frame takes about this much of it.
@@ -132,6 +137,14 @@ void TFormOption::CreerComposants() {
   CheckBoxOFSolde->setObjectName(QStringLiteral("CheckBoxOFSolde"));
   CheckBoxOFSolde->setGeometry(8, y, LargeurClient - 16, 20);
   connect(CheckBoxOFSolde, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+  for (int i = 0; i < NbOptionsAffichage; ++i) {
+    y += kHauteurCase;
+    auto* c = new QCheckBox(Texte(OptionsAffichage[i].Libelle), this);
+    c->setObjectName(QLatin1String(OptionsAffichage[i].NomCase));
+    c->setGeometry(8, y, LargeurClient - 16, 20);
+    connect(c, &QCheckBox::clicked, this, [this] { SetModifie(true); });
+    CasesAffichage[i] = c;
+  }
 
   AlignBoutons = new TAlignBoutonsDlg(this);
   AlignBoutons->setObjectName(QStringLiteral("AlignBoutons"));
@@ -159,7 +172,7 @@ void TFormOption::resizeEvent(QResizeEvent* e) {
 
 TEditCouleur* TFormOption::EditCouleur(const QString& chCle) const {
   for (int i = 0; i < NbCouleurs; ++i)
-    if (chCle == QLatin1String(LignesCouleur[i].Cle)) return EditsCouleur[i];
+    if (chCle == QLatin1String(LignesCouleur[i].Reglage->Cle)) return EditsCouleur[i];
   return nullptr;
 }
 
@@ -180,12 +193,13 @@ void TFormOption::SetPlanning(TDBPlanningZephon* xPlanning) {
 void TFormOption::Remplir() {
   for (int i = 0; i < NbCouleurs; ++i) EditsCouleur[i]->setText(QString::number(LignesCouleur[i].Stockee()));
   // A height the spin box cannot show is stored as the one it shows.
-  const int bordure = LitEntier(kSection, kCleBordure, BordureDefaut);
+  const int bordure = ReglagesInit::BordureOF.Lit();
   const int bordureValide = std::clamp(bordure, BordureMin, BordureMax);
-  if (bordureValide != bordure) EcritEntier(kSection, kCleBordure, bordureValide);
+  if (bordureValide != bordure) ReglagesInit::BordureOF.Ecrit(bordureValide);
   EditBordureOF->setValue(bordureValide);
-  CheckBoxOFSolde->setChecked(!LitBooleen(kSection, kCleOFSolde, true));
+  CheckBoxOFSolde->setChecked(!ReglagesInit::OFSoldeSupprime.Lit());
   FOFSoldeAffiches = CheckBoxOFSolde->isChecked();
+  for (int i = 0; i < NbOptionsAffichage; ++i) CasesAffichage[i]->setChecked(OptionsAffichage[i].Stockee());
   SetModifie(false);
 }
 
@@ -215,12 +229,15 @@ bool TFormOption::Appliquer() {
     EditsCouleur[i]->setFocus();
     return false;
   }
-  EcritEntier(kSection, kCleBordure, EditBordureOF->value());
+  ReglagesInit::BordureOF.Ecrit(EditBordureOF->value());
   for (int i = 0; i < NbCouleurs; ++i)
-    EcritEntier(kSection, QLatin1String(LignesCouleur[i].Cle), couleurs[i]);
-  EcritBooleen(kSection, kCleOFSolde, !CheckBoxOFSolde->isChecked());
+    LignesCouleur[i].Reglage->Ecrit(int(couleurs[i]));
+  ReglagesInit::OFSoldeSupprime.Ecrit(!CheckBoxOFSolde->isChecked());
+  for (int i = 0; i < NbOptionsAffichage; ++i) OptionsAffichage[i].Stocker(CasesAffichage[i]->isChecked());
 
   AppliquerAuPlanning();
+  // The toolbar's week-number button shows the stored choice.
+  if (FormToolBar) FormToolBar->LireOptionsAffichage();
   AppliquerOFSolde();
   SetModifie(false);
   return true;
@@ -231,6 +248,8 @@ void TFormOption::AppliquerAuPlanning() {
   if (!planning) return;
   planning->SetBordureOF(std::uint8_t(EditBordureOF->value()));
   for (int i = 0; i < NbCouleurs; ++i) (planning->*LignesCouleur[i].Fixer)(EditsCouleur[i]->Couleur());
+  for (int i = 0; i < NbOptionsAffichage; ++i)
+    (planning->*OptionsAffichage[i].Fixer)(CasesAffichage[i]->isChecked());
 }
 
 // The planning window reads the choice only when it is created: a hidden one takes it now,

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "base/tcolor.h"
+#include "data/reglagesdecrits.h"
 #include "forms/formbase.h"
 
 class QCheckBox;
@@ -19,6 +20,7 @@ class QSpinBox;
 class QToolButton;
 class TAlignBoutonsDlg;
 class TDBPlanningZephon;
+class TPlanning;
 
 // One colour row: its button's Tag, label, edit, settings key, default and chart property.
 // The rows are the one list of the chart's colour settings: the planning window reads them
@@ -27,12 +29,25 @@ struct TLigneCouleur {
   int Tag;
   const char* Libelle;
   const char* NomEdit;
-  const char* Cle;
-  TColor Defaut;
+  const TReglageEntier* Reglage;
   void (TDBPlanningZephon::*Fixer)(TColor);
 
-  // The colour stored under Cle in section "Init", Defaut when none is.
+  // The colour stored under the row's setting, its default when none is.
   TColor Stockee() const;
+};
+
+// One check box of what the chart shows: its label, name, settings key, default and chart
+// property. Like the colour rows, the one list of these settings: the planning window and the
+// toolbar read them from here.
+struct TOptionAffichage {
+  const char* Libelle;
+  const char* NomCase;
+  const TReglageBooleen* Reglage;
+  void (TPlanning::*Fixer)(bool);
+
+  // The choice stored under the option's setting, its default when none is.
+  bool Stockee() const { return Reglage->Lit(); }
+  void Stocker(bool b) const { Reglage->Ecrit(b); }
 };
 
 // An edit that shows the colour its text holds: background and text in that colour.
@@ -54,10 +69,17 @@ class TFormOption : public TFormBase {
   static constexpr int LargeurClient = 384, HauteurClient = 360;
   static constexpr int LargeurMini = 392, HauteurMini = 319;
   static constexpr int MargeAuDessusBoutons = 8;
-  static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = 0;
+  static constexpr int BordureMin = 0, BordureMax = 4, BordureDefaut = ReglagesInit::BordureOF.Defaut;
   // The colour rows, in the window's order (the frame height sits between rows 6 and 7).
   static constexpr int NbCouleurs = 9;
   static const std::array<TLigneCouleur, NbCouleurs> LignesCouleur;
+  // The display check boxes, below the colours.
+  static constexpr int NbOptionsAffichage = 2;
+  static const std::array<TOptionAffichage, NbOptionsAffichage> OptionsAffichage;
+  // Closed time inside the bars, and the week numbers of the time scale (also a toolbar
+  // button).
+  static const TOptionAffichage& OptionTempsFerme() { return OptionsAffichage[0]; }
+  static const TOptionAffichage& OptionInfoSemaine() { return OptionsAffichage[1]; }
 
   explicit TFormOption(QWidget* xProprietaire = nullptr);
   ~TFormOption() override;
@@ -68,6 +90,8 @@ class TFormOption : public TFormBase {
   std::array<QToolButton*, NbCouleurs> BoutonsCouleur{};
   QSpinBox* EditBordureOF = nullptr;
   QCheckBox* CheckBoxOFSolde = nullptr;
+  // By row, as OptionsAffichage orders them.
+  std::array<QCheckBox*, NbOptionsAffichage> CasesAffichage{};
   TAlignBoutonsDlg* AlignBoutons = nullptr;
   QPushButton *BtnValider = nullptr, *BtnAppliquer = nullptr, *BtnAnnuler = nullptr;
   // The edit of a settings key ("CouleurEssai"), or none.

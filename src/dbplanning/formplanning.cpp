@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -15,11 +17,16 @@
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "data/dm5.h"
+#include "data/emplacements.h"
+#include "dbplanning/fichierreprise.h"
+#include "base/trace.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formoption.h"
 #include "dbplanning/formplanningmodifie.h"
+#include "fb/attenteserveur.h"
 #include "fb/procedurestockee.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
@@ -31,7 +38,6 @@ TFormPlanning* FormPlanning = nullptr;
 namespace {
 
 const QString kNomProduit = QStringLiteral("Vestrelle");
-const QString kSectionInit = QStringLiteral("Init");
 const QString kVueOFs = QStringLiteral("SP_VUEOF_PLANNING");
 // The planning datasets read what other workstations committed, without waiting on them.
 const QStringList kParamsTransPlanning = {QStringLiteral("read_committed"),
@@ -42,14 +48,6 @@ constexpr double kJoursQuantiteApresSolde = 7;
 // leaves the chart most of a small window.
 constexpr int kLargeurNomsStockee = 80;
 constexpr int kLargeurNomsMaxi = 200;
-
-// Runs a step on a satellite window; a window that fails there must not stop the planning.
-void SansErreur(const std::function<void()>& etape) {
-  try {
-    etape();
-  } catch (const std::exception&) {
-  }
-}
 
 TFormBase* Fenetre(const std::function<TFormBase*()>& lien) { return lien ? lien() : nullptr; }
 
@@ -71,7 +69,7 @@ TFormPlanning::TFormPlanning(QWidget* xProprietaire) : TFormBase(xProprietaire) 
   setGeometry(ecran.left(), ecran.top() + haut, ecran.width(), ecran.height() - haut);
 
   DBPlanning1->SetRetasserAuto(false);
-  ChoixOFSoldeSupprime(LitBooleen(QString(), QStringLiteral("OFSoldeSupprime"), true));
+  ChoixOFSoldeSupprime(ReglagesInit::OFSoldeSupprime.Lit());
   FFormatCaption = windowTitle() + QString::fromUtf8(FormatCaption);
   DBPlanning1->SetAfficherInfoChargement(false);
   BrancherModuleDonnees();
@@ -157,7 +155,16 @@ void TFormPlanning::CreerComposants() {
   TimerRaffraichissement = new QTimer(this);
   TimerRaffraichissement->setObjectName(QStringLiteral("TimerRaffraichissement"));
   TimerRaffraichissement->setInterval(FreqRefreshDefaut);
-  connect(TimerRaffraichissement, &QTimer::timeout, this, [this] { TimerRaffraichissementTimer(); });
+  // A tick that comes while a call waits on the server reloads once that call is over, and
+  // only once however many ticks came meanwhile.
+  connect(TimerRaffraichissement, &QTimer::timeout, this, [this] {
+    if (FRechargementDiffere) return;
+    FRechargementDiffere = TAttenteServeur::EnCours();
+    TAttenteServeur::Differer(this, [this] {
+      FRechargementDiffere = false;
+      TimerRaffraichissementTimer();
+    });
+  });
 
   DBPlanning1->OnPlanificationOF = [](TPlanningMoteur*, TUnOF* xOF, int, TActionPlanif& bAction) {
     auto* of = dynamic_cast<TUnOfZephon*>(xOF);
@@ -198,8 +205,10 @@ void TFormPlanning::CreerMenu() {
                        [this] { DBPlanning1ClickOF(DBPlanning1, OFClickDroit()); });
   MnuDeplanifierOF = entree("MnuDeplanifierOF", QStringLiteral("Déplanifier l'OF"), [this] {
     TUnOF* of = OFClickDroit();
-    // A change of the plan like a drag: only with the planning right.
-    if (of && of->CodeLigne >= 0 && DBPlanning1->PeutCommencerPlanif())
+    // A drag to the waiting zone by other means: the same rules, the planning right last.
+    if (of && of->CodeLigne >= 0 &&
+        DBPlanning1->InterdictionGlisser(of, egDeposer, LigneAttente) == inAucune &&
+        DBPlanning1->InterdictionGlisser(of, egCommencer) == inAucune)
       DBPlanning1->PlanifierOF(of, LigneAttente, 0);
   });
   MnuZoomerSurOF = entree("MnuZoomerSurOF", QStringLiteral("Zoomer sur l'OF"), [this] {
@@ -208,7 +217,8 @@ void TFormPlanning::CreerMenu() {
   });
   MnuClickDroit->addSeparator();
   MnuEditerLigne = entree("MnuEditerLigne", QStringLiteral("Editer la ligne"), [this] {
-    if (LiensPlanning.EditerLigne) SansErreur([this] { LiensPlanning.EditerLigne(FLigneClickDroit); });
+    if (LiensPlanning.EditerLigne)
+      EtapeProtegee(QStringLiteral("EditerLigne"), [this] { LiensPlanning.EditerLigne(FLigneClickDroit); });
   });
   connect(MnuClickDroit, &QMenu::aboutToShow, this, [this] { MnuClickDroitPopup(); });
 }
@@ -219,6 +229,11 @@ void TFormPlanning::BrancherModuleDonnees() {
     if (FormPlanning) FormPlanning->PlanningModifieAilleurs();
   };
   dm5->OnPlanningModifie = [] { return FormPlanning && FormPlanning->PlanningModifie(); };
+  dm5->OnDroitRepris = [] {
+    if (FormPlanning)
+      EtapeProtegee(QStringLiteral("ReprendreSurPlanEnregistre"),
+                    [] { FormPlanning->DBPlanning1->ReprendreSurPlanEnregistre(); });
+  };
 }
 
 // ---- Opening, reloading -------------------------------------------------------------------------
@@ -238,9 +253,9 @@ void TFormPlanning::OuvrirPlanning() {
   AppliquerVerrouillage();
   TimerRaffraichissement->stop();
   AppliquerReglagesInit();
-  if (LitBooleen(QString(), QStringLiteral("PremierDemarrage"), true) || y() == 0) {
+  if (ReglagesBase::PremierDemarrage.Lit() || y() == 0) {
     if (LiensPlanning.ArrangerFenetres) LiensPlanning.ArrangerFenetres();
-    EcritBooleen(QString(), QStringLiteral("PremierDemarrage"), false);
+    ReglagesBase::PremierDemarrage.Ecrit(false);
   }
   DBPlanning1->SetMaintenant(DateHeure::Maintenant());
   if (LiensPlanning.ControleAttente) {
@@ -255,14 +270,17 @@ void TFormPlanning::OuvrirPlanning() {
     if (*lien)
       if (TFormBase* f = (*lien)()) f->show();
   DBPlanning1->Rechercher(crAucun, QString());
+  ProposerReprise();
 }
 
 void TFormPlanning::AppliquerReglagesInit() {
-  DBPlanning1->SetBordureOF(std::uint8_t(LitEntier(kSectionInit, QStringLiteral("BordureOF"), 0)));
-  const int freq = LitEntier(kSectionInit, QStringLiteral("FreqRefresh"), FreqRefreshDefaut);
+  DBPlanning1->SetBordureOF(std::uint8_t(ReglagesInit::BordureOF.Lit()));
+  const int freq = ReglagesInit::FreqRefresh.Lit();
   TimerRaffraichissement->setInterval(freq > 0 ? freq : FreqRefreshDefaut);
   // The options window keeps the list of the colour settings, their defaults and what each sets.
   for (const TLigneCouleur& couleur : TFormOption::LignesCouleur) (DBPlanning1->*couleur.Fixer)(couleur.Stockee());
+  for (const TOptionAffichage& option : TFormOption::OptionsAffichage)
+    (DBPlanning1->*option.Fixer)(option.Stockee());
 }
 
 void TFormPlanning::ChargementAutomatique(bool Value) {
@@ -330,6 +348,72 @@ void TFormPlanning::PlanningModifieAilleurs() {
 
 bool TFormPlanning::PlanningModifie() const { return DBPlanning1->ModifPlanning(); }
 
+void TFormPlanning::GarderModificationsNonEnregistrees() {
+  if (!PlanningModifie()) return;
+  try {
+    const QList<TModificationOF> modifications = DBPlanning1->ModificationsNonEnregistrees();
+    if (modifications.isEmpty()) return;
+    FichierReprise::Ecrire(Emplacements::CheminReprise(),
+                           {dm5 ? dm5->DBOrdo->DatabaseName() : QString(), modifications});
+    EcrireTrace(QStringLiteral("Modifications du planning gardées : %1 OF").arg(modifications.size()));
+  } catch (const std::exception& e) {
+    // Stopping asks nothing: the trace and the terminal are all that is left to tell.
+    const auto* erreur = dynamic_cast<const EErreur*>(&e);
+    const QString texte = QString::fromUtf8("Modifications du planning non gardées : ") +
+                          (erreur ? erreur->Message() : QString::fromUtf8(e.what()));
+    EcrireTrace(texte);
+    qWarning("%s", qPrintable(texte));
+  }
+}
+
+void TFormPlanning::ProposerReprise() {
+  const QString chemin = Emplacements::CheminReprise();
+  if (FReprisePropose || !QFileInfo::exists(chemin)) return;
+  FReprisePropose = true;
+  if (!dm5 || !DBPlanning1->Active() || DBPlanning1->LectureSeule()) return;
+  FichierReprise::TContenu contenu;
+  try {
+    contenu = FichierReprise::Lire(chemin);
+  } catch (const EErreur& e) {
+    // Put aside rather than offered at every start.
+    QFile::remove(chemin + QStringLiteral(".illisible"));
+    QFile::rename(chemin, chemin + QStringLiteral(".illisible"));
+    MsgErreur(QStringLiteral("Erreur dans ProposerReprise : \n\r") + e.Message());
+    return;
+  }
+  if (contenu.Base != dm5->DBOrdo->DatabaseName()) return;
+  QStringList ailleurs;
+  const QList<TModificationOF> reportables = DBPlanning1->ModificationsReportables(contenu.Modifications, ailleurs);
+  const QString arret = QString::fromUtf8(
+                            "Le programme a été arrêté alors que le planning avait des modifications non "
+                            "enregistrées (%1 OF).")
+                            .arg(contenu.Modifications.size());
+  const QString listeAilleurs =
+      QString::fromUtf8("Ces OF ont été modifiés depuis sur un autre poste et restent comme la base les a : ") +
+      TDBPlanning::ListeOFs(ailleurs);
+  if (reportables.isEmpty()) {
+    MsgAttention(arret + QStringLiteral("\n\r") + listeAilleurs);
+    QFile::remove(chemin);
+    return;
+  }
+  QString question = arret + QString::fromUtf8("\n\rVoulez-vous les remettre sur le planning ? Elles ne seront "
+                                               "enregistrées qu'en validant le planning.");
+  if (!ailleurs.isEmpty()) question += QStringLiteral("\n\r\n\r") + listeAilleurs;
+  if (!MsgConfirmation(question)) {
+    QFile::remove(chemin);
+    return;
+  }
+  // Changing the plan takes the right, as a drag does; refused, the planner has been told
+  // who holds it and the changes wait for a later start.
+  bool bDroit = false;
+  EtapeProtegee(QStringLiteral("GestionPostePlanif"),
+                [&bDroit] { bDroit = dm5->GestionPostePlanif(true, Tdm5::mppPrendre, true); });
+  if (!bDroit) return;
+  DBPlanning1->ReporterModifications(reportables);
+  MajPlanningModifie();
+  QFile::remove(chemin);
+}
+
 // ---- Leaving the planning -----------------------------------------------------------------------
 
 void TFormPlanning::AnnulerDerniereAction() { AnnulerDerniereActionSur(DBPlanning1); }
@@ -373,22 +457,14 @@ TIssueValidation TFormPlanning::ValiderPlanning() {
 }
 
 void TFormPlanning::PostPlannification() {
-  IBTransPlanning->AssurerActive();
-  try {
-    SPPostPlannification->Prepare();
-    if (dm5) dm5->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
-    if (SPPostPlannification->ParamCount() > 1) {
-      const int atelier = DBPlanning1->NumAtelier();
-      SPPostPlannification->Params()[1].SetAsInteger(atelier > 0 ? atelier : 0);
-    }
-    SPPostPlannification->ExecProc();
-    SPPostPlannification->Unprepare();
-    if (IBTransPlanning->Active()) IBTransPlanning->Commit();
-  } catch (...) {
-    SPPostPlannification->Unprepare();
-    if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
-    throw;
+  TPorteeTransaction transaction(IBTransPlanning);
+  TPreparationProcedure preparation(*SPPostPlannification);
+  if (dm5) dm5->SetHeureDerniereSauvegarde(DateHeure::Maintenant());
+  if (SPPostPlannification->ParamCount() > 1) {
+    const int atelier = DBPlanning1->NumAtelier();
+    SPPostPlannification->Params()[1].SetAsInteger(atelier > 0 ? atelier : 0);
   }
+  SPPostPlannification->ExecProc();
 }
 
 bool TFormPlanning::AnnulerPlanning() {
@@ -429,10 +505,11 @@ bool TFormPlanning::CloseQuery() {
     SetFermetureEnCours(false);
     return false;
   }
-  // Closed, not only hidden with this window: a closing window keeps its place.
+  // Closed, not only hidden with this window: a closing window keeps its place. A window
+  // that fails there says so and does not keep the planning open.
   FFermeSatellites = true;
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
-    if (TFormBase* f = Fenetre(*lien)) SansErreur([f] { f->close(); });
+    if (TFormBase* f = Fenetre(*lien)) EtapeProtegee(QStringLiteral("Close"), [f] { f->close(); });
   FFermeSatellites = false;
   return true;
 }
@@ -440,7 +517,7 @@ bool TFormPlanning::CloseQuery() {
 void TFormPlanning::closeEvent(QCloseEvent* e) {
   TFormBase::closeEvent(e);
   if (!e->isAccepted()) return;
-  SansErreur([this] {
+  EtapeProtegee(QStringLiteral("FormClose"), [this] {
     if (IBTransPlanning->Active()) IBTransPlanning->Commit();
   });
 }
@@ -450,7 +527,7 @@ void TFormPlanning::hideEvent(QHideEvent* e) {
   // Minimising is not leaving the planning.
   if (e->spontaneous()) return;
   // Every way out of the planning (closing, validating, cancelling) hides the search with it.
-  if (LiensPlanning.CacherRecherche) SansErreur(LiensPlanning.CacherRecherche);
+  if (LiensPlanning.CacherRecherche) EtapeProtegee(QStringLiteral("CacherRecherche"), LiensPlanning.CacherRecherche);
   TimerRaffraichissement->stop();
   DBPlanning1->SetActive(false);
   for (auto* lien : {&LiensPlanning.FenetreAttente, &LiensPlanning.FenetreToolBar})
@@ -498,7 +575,7 @@ void TFormPlanning::DBPlanning1ClickOF(TPlanning*, TUnOF* xOF) {
     Bip();
     return;
   }
-  SansErreur([xOF] { LiensPlanning.EditerOF(xOF); });
+  EtapeProtegee(QStringLiteral("EditerOF"), [xOF] { LiensPlanning.EditerOF(xOF); });
 }
 
 void TFormPlanning::DBPlanning1ClickDroit(TPlanning*, int X, int Y, int iSurLigne, TUnOF* xSurOF) {
@@ -575,21 +652,13 @@ bool TFormPlanning::ExecuterProcedureOF(TProcedureStockee* xProc, int iParam2) {
   if (!of) return false;
   const int cle = of->CleOF;
   const bool bOk = EtapeProtegee(xProc->StoredProcName(), [this, xProc, cle, iParam2] {
-    IBTransPlanning->AssurerActive();
-    try {
-      xProc->Prepare();
-      // Only the inputs the database declares, in its order: the order's key, then the value.
-      const int valeurs[] = {cle, iParam2};
-      for (int i = xProc->NbSorties(), v = 0; i < xProc->ParamCount() && v < 2; ++i, ++v)
-        xProc->Params()[i].SetAsInteger(valeurs[v]);
-      xProc->ExecProc();
-      xProc->Unprepare();
-      IBTransPlanning->Commit();
-    } catch (...) {
-      xProc->Unprepare();
-      if (IBTransPlanning->Active()) IBTransPlanning->Rollback();
-      throw;
-    }
+    TPorteeTransaction transaction(IBTransPlanning);
+    TPreparationProcedure preparation(*xProc);
+    // Only the inputs the database declares, in its order: the order's key, then the value.
+    const int valeurs[] = {cle, iParam2};
+    for (int i = xProc->NbSorties(), v = 0; i < xProc->ParamCount() && v < 2; ++i, ++v)
+      xProc->Params()[i].SetAsInteger(valeurs[v]);
+    xProc->ExecProc();
   });
   // On a failure the chart keeps what it showed: the database did not change.
   if (bOk) DBPlanning1->ChargerOFs(cle);

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "base/datetime.h"
+#include "data/reglagesdecrits.h"
 #include "forms/formbase.h"
 
 class QMenu;
@@ -55,6 +56,28 @@ struct TLiensPlanning {
   std::function<void(int iCodeLigne)> EditerLigne;
   std::function<bool(TUnOF* xOF, int& iQuantite)> SaisirQuantite;
   std::function<bool(TUnOF* xOF)> SaisirDuree;
+
+  // Calls f(name, link) for every link above, so that start-up can check them all and tests
+  // can set or clear them all.
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("LiensPlanning.OuvrirAttente", OuvrirAttente);
+    f("LiensPlanning.OuvrirToolBar", OuvrirToolBar);
+    f("LiensPlanning.FenetreAttente", FenetreAttente);
+    f("LiensPlanning.FenetreToolBar", FenetreToolBar);
+    f("LiensPlanning.ControleAttente", ControleAttente);
+    f("LiensPlanning.CacherRecherche", CacherRecherche);
+    f("LiensPlanning.MajBoutonsZoom", MajBoutonsZoom);
+    f("LiensPlanning.ActiverAnnulerAction", ActiverAnnulerAction);
+    f("LiensPlanning.AfficherPlanningModifie", AfficherPlanningModifie);
+    f("LiensPlanning.FenetresVerrouillees", FenetresVerrouillees);
+    f("LiensPlanning.ModeVerrouille", ModeVerrouille);
+    f("LiensPlanning.ArrangerFenetres", ArrangerFenetres);
+    f("LiensPlanning.EditerOF", EditerOF);
+    f("LiensPlanning.EditerLigne", EditerLigne);
+    f("LiensPlanning.SaisirQuantite", SaisirQuantite);
+    f("LiensPlanning.SaisirDuree", SaisirDuree);
+  }
 };
 extern TLiensPlanning LiensPlanning;
 
@@ -71,7 +94,7 @@ class TFormPlanning : public TFormBase {
  public:
   // The window's default size and the period of the refresh timer.
   static constexpr int LargeurDefaut = 500, HauteurDefaut = 337;
-  static constexpr int FreqRefreshDefaut = 60000;
+  static constexpr int FreqRefreshDefaut = ReglagesInit::FreqRefresh.Defaut;
   static constexpr const char* FormatCaption = " - %d OFs plannifiés";
 
   explicit TFormPlanning(QWidget* xProprietaire = nullptr);
@@ -133,6 +156,15 @@ class TFormPlanning : public TFormBase {
   void AjusterLargeurNoms();
   // Whether the chart holds unsaved changes.
   bool PlanningModifie() const;
+  // The program is being stopped (a terminate signal): the unsaved changes are kept in the
+  // user's recovery file rather than written to the shared database, half-made as they
+  // may be. Never asks; a file that cannot be written is only traced.
+  void GarderModificationsNonEnregistrees();
+  // Once the plan is loaded, the changes kept by a stopped program are offered back (Yes
+  // or No), the orders changed elsewhere since left out and named; the file is removed
+  // once answered. Changes of another database, or a plan that may not be changed now
+  // (read-only, the right held elsewhere), keep the file for a later start.
+  void ProposerReprise();
 
   // ---- Handlers (the waiting list's double click uses DBPlanning1ClickOF) ------------------
   void DBPlanning1ClickOF(TPlanning* Sender, TUnOF* xOF);
@@ -171,12 +203,15 @@ class TFormPlanning : public TFormBase {
 
   QString FFormatCaption;
   bool FRechargementComplet = false;
+  // A reload of the timer held back while a call waits on the server.
+  bool FRechargementDiffere = false;
   int FLigneClickDroit = -1;
   int FCleOFClickDroit = 0;
   bool FOFClickDroit = false;
   bool FRenvoiMolette = false;
   bool FPeutFermer = false;
   bool FFermeSatellites = false;
+  bool FReprisePropose = false;
 };
 
 // The application's planning window (created on first display, kept afterwards).

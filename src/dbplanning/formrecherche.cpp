@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formtoolbar.h"
@@ -22,11 +23,6 @@
 TFormRecherche* FormRecherche = nullptr;
 
 namespace {
-
-const QString kSection = QStringLiteral("Init");
-const QString kCleGrise = QStringLiteral("RechercheGrise");
-const QString kCleCentrer = QStringLiteral("RechercheCentrer");
-const QString kCleRechercheSur = QStringLiteral("RechercheSur");
 
 // Layout: the bottom band under the groups holds the check boxes and the buttons.
 constexpr int kMarge = 4, kBandeBas = 92, kHauteurBouton = 25, kLargeurBouton = 85;
@@ -255,8 +251,8 @@ void TFormRecherche::OuvrirDeuxiemeCritere(bool bOuvrir) {
 }
 
 void TFormRecherche::LireReglages() {
-  CheckBoxGrise->setChecked(LitBooleen(kSection, kCleGrise, true));
-  CheckBoxCentrer->setChecked(LitBooleen(kSection, kCleCentrer, true));
+  CheckBoxGrise->setChecked(ReglagesInit::RechercheGrise.Lit());
+  CheckBoxCentrer->setChecked(ReglagesInit::RechercheCentrer.Lit());
   OuvrirDeuxiemeCritere(false);
 
   TPlanning* planning = Planning();
@@ -266,7 +262,7 @@ void TFormRecherche::LireReglages() {
     liste->clear();
     liste->addItems(criteres);
   }
-  const int position = LitEntier(kSection, kCleRechercheSur, PositionParDefaut);
+  const int position = ReglagesInit::RechercheSur.Lit();
   const bool bValide = position >= 0 && position < criteres.size();
   CBoxRecherche->setCurrentIndex(bValide ? position
                                          : std::min(PositionParDefaut, int(criteres.size()) - 1));
@@ -283,9 +279,9 @@ void TFormRecherche::LireReglages() {
 }
 
 void TFormRecherche::EcrireReglages() {
-  EcritBooleen(kSection, kCleGrise, CheckBoxGrise->isChecked());
-  EcritBooleen(kSection, kCleCentrer, CheckBoxCentrer->isChecked());
-  EcritEntier(kSection, kCleRechercheSur, CBoxRecherche->currentIndex());
+  ReglagesInit::RechercheGrise.Ecrit(CheckBoxGrise->isChecked());
+  ReglagesInit::RechercheCentrer.Ecrit(CheckBoxCentrer->isChecked());
+  ReglagesInit::RechercheSur.Ecrit(CBoxRecherche->currentIndex());
 }
 
 void TFormRecherche::TousLesOF() {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPointer>
 
+#include "data/reglagesdecrits.h"
 #include "forms/formbase.h"
 
 class QCheckBox;
@@ -41,7 +42,7 @@ class TFormRecherche : public TFormBase {
   static constexpr int LargeurUnCritere = 297, LargeurDeuxCriteres = 594;
   static constexpr int HauteurMini = 224;
   // The first criterion when the stored one is no position of the list.
-  static constexpr int PositionParDefaut = 1;
+  static constexpr int PositionParDefaut = ReglagesInit::RechercheSur.Defaut;
 
   explicit TFormRecherche(QWidget* xProprietaire = nullptr);
   ~TFormRecherche() override;

@@ -15,14 +15,20 @@
 #include "controls/formpreparationrapport.h"
 #include "data/dm5.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "dbplanning/dbplanningzephon.h"
+#include "dbplanning/formattente.h"
 #include "dbplanning/formperiodeplanning.h"
+#include "dbplanning/formoption.h"
 #include "dbplanning/formplanning.h"
 #include "dbplanning/formrecherche.h"
+#include "dbplanning/listeofretard.h"
 #include "dbplanning/periodeplanning.h"
+#include "dbplanning/formlegende.h"
 #include "dbplanning/qrplanning.h"
 #include "forms/fenetres.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
+#include "planning/core/retard.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_geometrie.h"
 
@@ -40,9 +46,11 @@ static void InitialiserRessources() {
   }
 }
 
-namespace {
+// The stored defaults are the automatic choices of the menus.
+static_assert(ReglagesInit::HauteurLigne.Defaut == TFormToolBar::TagHauteurAuto);
+static_assert(ReglagesInit::Periode.Defaut == TFormToolBar::PeriodeAuto);
 
-const QString kSection = QStringLiteral("Init");
+namespace {
 
 // The tool bars' rows are this far apart; buttons and their pictures have these sizes.
 constexpr int kHauteurRangee = 32;
@@ -103,9 +111,10 @@ TFormToolBar::TFormToolBar(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   setWindowTitle(QStringLiteral("Boutons"));
   CreerActions();
   CreerMenus();
+  DefinirRaccourcis();
   CreerOutils();
   RemplirMenusDuPlanning();
-  FPeutRetasser = LitBooleen(kSection, QStringLiteral("PeutRetasser"), true);
+  FPeutRetasser = ReglagesInit::PeutRetasser.Lit();
   ActRetasser->setEnabled(FPeutRetasser);
   PositionnerOutils(false);
 }
@@ -140,12 +149,15 @@ void TFormToolBar::CreerActions() {
                       true);
   ActImprimer = action(QStringLiteral("ActImprimer"),
                        QStringLiteral("Aperçu du planning avant impression"), false);
+  ActLegende = action(QStringLiteral("ActLegende"), QStringLiteral("Légende"), false);
   ActInfoBulle = action(QStringLiteral("ActInfoBulle"),
                         QStringLiteral("Afficher automatiquement les infos-bulles"), true);
   ActAnnuler = action(QStringLiteral("ActAnnuler"),
                       QStringLiteral("Quitter le planning sans\nvalider les modifications"), false);
   ActValider = action(QStringLiteral("ActValider"),
                       QStringLiteral("Quitter le planning en \nvalidant les modifications"), false);
+  ActInfoSemaine = action(QStringLiteral("ActInfoSemaine"),
+                          QStringLiteral("Afficher les numéros de semaine"), true);
 
   // The chart's own zoom buttons hold the zoom rule; these follow them.
   connect(ActZoomNormal, &QAction::triggered, this, [this] {
@@ -169,6 +181,9 @@ void TFormToolBar::CreerActions() {
   connect(ActInfoBulle, &QAction::triggered, this, [this](bool b) {
     if (Planning()) Planning()->SetGestionInfoBulle(b);
   });
+  connect(ActInfoSemaine, &QAction::triggered, this, [this](bool b) {
+    if (Planning()) Planning()->SetInfoSemaine(b);
+  });
   connect(ActAnnulerAction, &QAction::triggered, this, [this] { ActAnnulerActionExecute(); });
   connect(ActRetasser, &QAction::triggered, this, [this] { ActRetasserExecute(); });
   connect(ActHorloge, &QAction::triggered, this, [this] { ActHorlogeExecute(); });
@@ -177,6 +192,34 @@ void TFormToolBar::CreerActions() {
   connect(ActImprimer, &QAction::triggered, this, [this] {
     if (OnApercu) OnApercu();
   });
+  connect(ActLegende, &QAction::triggered, this, [this] {
+    if (TPlanning* planning = Planning()) AfficherLegende(planning);
+  });
+}
+
+void TFormToolBar::DefinirRaccourcis() {
+  const std::pair<QAction*, QList<QKeySequence>> raccourcis[] = {
+      {ActAnnulerAction, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+      {ActValider, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+      {MnuRechercheAvancee, {QKeySequence(Qt::CTRL | Qt::Key_F)}},
+      {ActImprimer, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+      {ActZoomPlus, {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)}},
+      {ActZoomMoins, {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)}},
+  };
+  for (const auto& [action, touches] : raccourcis) {
+    action->setShortcuts(touches);
+    // Menus show the shortcut beside the entry; the buttons' tips say it too.
+    action->setToolTip(action->toolTip() + QStringLiteral(" (%1)").arg(touches.first().toString(QKeySequence::NativeText)));
+    addAction(action);
+  }
+}
+
+QList<QAction*> TFormToolBar::ActionsClavier() const {
+  return {ActAnnulerAction, ActValider, MnuRechercheAvancee, ActImprimer, ActZoomPlus, ActZoomMoins};
+}
+
+void TFormToolBar::PartagerRaccourcis(QWidget* xFenetre) {
+  if (xFenetre) xFenetre->addActions(ActionsClavier());
 }
 
 void TFormToolBar::CreerMenus() {
@@ -316,6 +359,11 @@ void TFormToolBar::CreerOutils() {
                                   QStringLiteral("Rechercher des OF"), MenuChercher);
   BtnOFSurCalendrier = AjouterBouton(ToolRecherche, QStringLiteral("BtnOFSurCalendrier"), ActOFSurCalendrier);
   BtnAnnulerAction = AjouterBouton(ToolRecherche, QStringLiteral("BtnAnnulerAction"), ActAnnulerAction);
+  BtnOFRetard = AjouterBoutonMenu(ToolRecherche, QStringLiteral("BtnOFRetard"), QString(), nullptr);
+  BtnOFRetard->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // Room for a count of five digits: a changing count does not move the tool bars.
+  BtnOFRetard->setFixedWidth(kTailleImage + 8 + BtnOFRetard->fontMetrics().horizontalAdvance(QStringLiteral("99999")));
+  connect(BtnOFRetard, &QToolButton::clicked, this, [this] { MontrerOFRetard(); });
   ToolRecherche->addSeparator();
 
   ToolZoom = outil(QStringLiteral("ToolZoom"));
@@ -342,6 +390,7 @@ void TFormToolBar::CreerOutils() {
                                    QStringLiteral("Période affichée"), MnuPeriode);
   BtnCalendrier = AjouterBouton(ToolOutil, QStringLiteral("BtnCalendrier"), ActCalendrier);
   BtnLiaison = AjouterBouton(ToolOutil, QStringLiteral("BtnLiaison"), ActLiaison);
+  BtnInfoSemaine = AjouterBouton(ToolOutil, QStringLiteral("BtnInfoSemaine"), ActInfoSemaine);
   ToolOutil->addSeparator();
   BtnRetasser = AjouterBouton(ToolOutil, QStringLiteral("BtnRetasser"), ActRetasser);
   ToolOutil->addSeparator();
@@ -350,6 +399,7 @@ void TFormToolBar::CreerOutils() {
 
   ToolPrint = outil(QStringLiteral("ToolPrint"));
   BtnImprimer = AjouterBouton(ToolPrint, QStringLiteral("BtnImprimer"), ActImprimer);
+  BtnLegende = AjouterBouton(ToolPrint, QStringLiteral("BtnLegende"), ActLegende);
 
   ToolSortie = outil(QStringLiteral("ToolSortie"));
   BtnInfoBulle = AjouterBouton(ToolSortie, QStringLiteral("BtnInfoBulle"), ActInfoBulle);
@@ -418,6 +468,7 @@ void TFormToolBar::SetPlanning(TPlanning* xPlanning) {
   FPlanningDonne = true;
   RemplirMenusDuPlanning();
   if (xPlanning) MajBoutonsZoom(xPlanning->Zoom());
+  SuivreDates();
 }
 
 void TFormToolBar::PositionnerOutils(bool bTroisRangees) {
@@ -511,30 +562,74 @@ bool TFormToolBar::HauteurChoisie(int& iTag) const {
 // ---- Settings ---------------------------------------------------------------------------------
 
 void TFormToolBar::LireReglages() {
-  PositionnerOutils(LitEntier(kSection, QStringLiteral("PositionOutil"), 0) != 0);
+  PositionnerOutils(ReglagesInit::PositionOutil.Lit() != 0);
   SetGestionCouleurBarre(TGestionCouleurBarre::cbTjsActive);
-  ActCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("Calendrier"), true));
-  ActInfoBulle->setChecked(LitBooleen(kSection, QStringLiteral("InfoBulle"), true));
+  ActCalendrier->setChecked(ReglagesInit::Calendrier.Lit());
+  ActInfoBulle->setChecked(ReglagesInit::InfoBulle.Lit());
 
   LirePeriode();
 
-  ActOFSurCalendrier->setChecked(LitBooleen(kSection, QStringLiteral("OFSurCalendrier"), true));
-  const bool horloge = LitBooleen(kSection, QStringLiteral("Horloge"), false);
+  ActOFSurCalendrier->setChecked(ReglagesInit::OFSurCalendrier.Lit());
+  const bool horloge = ReglagesInit::Horloge.Lit();
   ActHorloge->setChecked(horloge || ModeVerrouille());
-  ActLiaison->setChecked(LitBooleen(kSection, QStringLiteral("Liaison"), false));
-  const int sup = LitEntier(kSection, QStringLiteral("AffichageSup"), 1);
-  const int inf = LitEntier(kSection, QStringLiteral("AffichageInf"), 2);
-  const int tri = LitEntier(kSection, QStringLiteral("TriAttente"), 0);
+  ActLiaison->setChecked(ReglagesInit::Liaison.Lit());
+  const int sup = ReglagesInit::AffichageSup.Lit();
+  const int inf = ReglagesInit::AffichageInf.Lit();
+  const int tri = ReglagesInit::TriAttente.Lit();
   if (TPlanning* planning = Planning()) {
     planning->SetAffichageSurOFSup(sup);
     planning->SetAffichageSurOFInf(inf);
     planning->SetTriAttente(tri);
   }
-  ChoisirHauteur(LitEntier(kSection, QStringLiteral("HauteurLigne"), TagHauteurAuto));
+  ChoisirHauteur(ReglagesInit::HauteurLigne.Lit());
 
   if (TPlanning* planning = Planning()) planning->SetLectureSeule(ActHorloge->isChecked());
   if (FormPlanning && !FPlanningDonne) FormPlanning->ChargementAutomatique(ActHorloge->isChecked());
+  LireOptionsAffichage();
   AppliquerBoutonsAuPlanning();
+  SuivreDates();
+}
+
+void TFormToolBar::LireOptionsAffichage() {
+  const bool semaine = TFormOption::OptionInfoSemaine().Stockee();
+  ActInfoSemaine->setChecked(semaine);
+  if (TPlanning* planning = Planning()) planning->SetInfoSemaine(semaine);
+}
+
+// ---- Late orders ------------------------------------------------------------------------------
+
+// The count follows the chart's dates; the chart may be another one since the last show.
+void TFormToolBar::SuivreDates() {
+  if (TPlanning* planning = Planning()) {
+    QPointer<TFormToolBar> barre(this);
+    planning->OnChangementDates = [barre](TPlanning*) {
+      if (barre) barre->MajOFRetard();
+    };
+  }
+  MajOFRetard();
+}
+
+void TFormToolBar::MajOFRetard() {
+  TPlanning* planning = Planning();
+  FNbOFRetard = planning ? Retard::NbOFEnRetard(*planning) : 0;
+  BtnOFRetard->setText(QString::number(FNbOFRetard));
+  BtnOFRetard->setEnabled(FNbOFRetard > 0);
+  BtnOFRetard->setToolTip(FNbOFRetard > 0
+                              ? QStringLiteral("%1 OF en retard : cliquer pour les voir").arg(FNbOFRetard)
+                              : QStringLiteral("Aucun OF en retard"));
+}
+
+void TFormToolBar::MontrerOFRetard() {
+  TPlanning* planning = Planning();
+  if (!planning) return;
+  if (FListeOFRetard) FListeOFRetard->close();
+  FListeOFRetard = new TListeOFRetard(this);
+  FListeOFRetard->Remplir(planning);
+  QPointer<TPlanning> graphique(planning);
+  FListeOFRetard->OnChoisir = [graphique](TUnOF* xOF) {
+    if (graphique) graphique->CentrerSurOF(xOF, true);
+  };
+  FListeOFRetard->Montrer(BtnOFRetard->mapToGlobal(QPoint(0, BtnOFRetard->height())));
 }
 
 // The stored period passes the checks of a period chosen in the menu or typed in the period
@@ -542,10 +637,10 @@ void TFormToolBar::LireReglages() {
 // without a period it can draw. What is refused gives way to the automatic period, the
 // default of "Periode", and the refusal goes to the debug trace.
 void TFormToolBar::LirePeriode() {
-  const int periode = LitEntier(kSection, QStringLiteral("Periode"), PeriodeAuto);
+  const int periode = ReglagesInit::Periode.Lit();
   if (periode == PeriodeExplicite) {
-    const TDateTime debut = LitDate(kSection, QStringLiteral("PeriodeDebut"), Aujourdhui() - 1);
-    const TDateTime fin = LitDate(kSection, QStringLiteral("PeriodeFin"), Aujourdhui() + 1);
+    const TDateTime debut = ReglagesInit::PeriodeDebut.Lit();
+    const TDateTime fin = ReglagesInit::PeriodeFin.Lit();
     const QString refus = PeriodePlanning::Refus(debut, fin);
     if (refus.isEmpty()) {
       AppliquerPeriodeExplicite(debut, fin);
@@ -578,25 +673,26 @@ void TFormToolBar::AppliquerBoutonsAuPlanning() {
 }
 
 void TFormToolBar::EcrireReglages() {
-  EcritEntier(kSection, QStringLiteral("PositionOutil"), FTroisRangees ? 1 : 0);
-  EcritBooleen(kSection, QStringLiteral("Calendrier"), ActCalendrier->isChecked());
-  EcritBooleen(kSection, QStringLiteral("InfoBulle"), ActInfoBulle->isChecked());
-  EcritEntier(kSection, QStringLiteral("Periode"), FChoixPeriode);
+  ReglagesInit::PositionOutil.Ecrit(FTroisRangees ? 1 : 0);
+  ReglagesInit::Calendrier.Ecrit(ActCalendrier->isChecked());
+  ReglagesInit::InfoBulle.Ecrit(ActInfoBulle->isChecked());
+  ReglagesInit::Periode.Ecrit(FChoixPeriode);
   TPlanning* planning = Planning();
   if (FChoixPeriode == PeriodeExplicite && planning) {
-    EcritDate(kSection, QStringLiteral("PeriodeDebut"), Int(planning->PlageDebut()));
-    EcritDate(kSection, QStringLiteral("PeriodeFin"), Int(planning->PlageFin()));
+    ReglagesInit::PeriodeDebut.Ecrit(Int(planning->PlageDebut()));
+    ReglagesInit::PeriodeFin.Ecrit(Int(planning->PlageFin()));
   }
-  EcritBooleen(kSection, QStringLiteral("OFSurCalendrier"), ActOFSurCalendrier->isChecked());
-  EcritBooleen(kSection, QStringLiteral("Horloge"), ActHorloge->isChecked());
-  EcritBooleen(kSection, QStringLiteral("Liaison"), ActLiaison->isChecked());
+  ReglagesInit::OFSurCalendrier.Ecrit(ActOFSurCalendrier->isChecked());
+  ReglagesInit::Horloge.Ecrit(ActHorloge->isChecked());
+  ReglagesInit::Liaison.Ecrit(ActLiaison->isChecked());
+  TFormOption::OptionInfoSemaine().Stocker(ActInfoSemaine->isChecked());
   if (planning) {
-    EcritEntier(kSection, QStringLiteral("AffichageSup"), planning->AffichageSurOFSup());
-    EcritEntier(kSection, QStringLiteral("AffichageInf"), planning->AffichageSurOFInf());
-    EcritEntier(kSection, QStringLiteral("TriAttente"), planning->TriAttente());
+    ReglagesInit::AffichageSup.Ecrit(planning->AffichageSurOFSup());
+    ReglagesInit::AffichageInf.Ecrit(planning->AffichageSurOFInf());
+    ReglagesInit::TriAttente.Ecrit(planning->TriAttente());
   }
   int tag = 0;
-  if (HauteurChoisie(tag)) EcritEntier(kSection, QStringLiteral("HauteurLigne"), tag);
+  if (HauteurChoisie(tag)) ReglagesInit::HauteurLigne.Ecrit(tag);
 }
 
 // ---- Actions ----------------------------------------------------------------------------------
@@ -752,6 +848,8 @@ void InscrireFormToolBar() {
       FormToolBar->OnRechercheAvancee = &OuvrirRecherche;
       FormToolBar->OnChoisirPeriode = &ChoisirPeriodePlanning;
       FormToolBar->OnApercu = [] { FormToolBar->ApercuPlanning(); };
+      FormToolBar->PartagerRaccourcis(FormPlanning);
+      FormToolBar->PartagerRaccourcis(FormAttente);
     }
     return FormToolBar;
   };

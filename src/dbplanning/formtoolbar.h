@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "base/datetime.h"
+#include "dbplanning/listeofretard.h"
 #include "forms/formbase.h"
 
 class QAction;
@@ -60,13 +61,14 @@ class TFormToolBar : public TFormBase {
               *BtnAffichageSup = nullptr, *BtnAffichageInf = nullptr,
               *BtnAffichageTriAttente = nullptr, *BtnCadre = nullptr, *BtnPlageAuto = nullptr,
               *BtnCalendrier = nullptr, *BtnLiaison = nullptr, *BtnRetasser = nullptr,
-              *BtnHorloge = nullptr, *BtnImprimer = nullptr, *BtnInfoBulle = nullptr,
-              *BtnAnnuler = nullptr, *BtnFermer = nullptr;
+              *BtnHorloge = nullptr, *BtnImprimer = nullptr, *BtnLegende = nullptr, *BtnInfoBulle = nullptr,
+              *BtnAnnuler = nullptr, *BtnFermer = nullptr, *BtnInfoSemaine = nullptr,
+              *BtnOFRetard = nullptr;
   QAction *ActOFSurCalendrier = nullptr, *ActAnnulerAction = nullptr, *ActZoomNormal = nullptr,
           *ActZoomPlus = nullptr, *ActZoomMoins = nullptr, *ActCalendrier = nullptr,
           *ActLiaison = nullptr, *ActRetasser = nullptr, *ActHorloge = nullptr,
-          *ActImprimer = nullptr, *ActInfoBulle = nullptr, *ActAnnuler = nullptr,
-          *ActValider = nullptr;
+          *ActImprimer = nullptr, *ActLegende = nullptr, *ActInfoBulle = nullptr, *ActAnnuler = nullptr,
+          *ActValider = nullptr, *ActInfoSemaine = nullptr;
   QMenu *MenuChercher = nullptr, *MenuHauteur = nullptr, *MnuPeriode = nullptr,
         *MnuJours = nullptr, *MnuAffichage = nullptr, *MnuTriAttente = nullptr;
   QAction *MnuRechercheAvancee = nullptr, *MnuMasquerLignesVides = nullptr,
@@ -78,9 +80,22 @@ class TFormToolBar : public TFormBase {
   std::function<void()> OnRechercheAvancee;
   // The print preview of the displayed period (ApercuPlanning once registered).
   std::function<void()> OnApercu;
+
+  // The planning's keyboard shortcuts (undo, validate, search, preview, zoom): active in
+  // this window and in each window given here (the chart's, the waiting list's).
+  QList<QAction*> ActionsClavier() const;
+  void PartagerRaccourcis(QWidget* xFenetre);
   // The period window, filled with the displayed period: true on OK with the first and last
   // day chosen.
   std::function<bool(TDateTime& dtPremier, TDateTime& dtDernier)> OnChoisirPeriode;
+
+  // Calls f(name, hook) for each of the three above (see TLiensPlanning::PourChaqueLien).
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("FormToolBar.OnRechercheAvancee", OnRechercheAvancee);
+    f("FormToolBar.OnApercu", OnApercu);
+    f("FormToolBar.OnChoisirPeriode", OnChoisirPeriode);
+  }
 
   // ---- Interface ---------------------------------------------------------------------------
   // The chart driven: the planning window's unless another was given.
@@ -116,6 +131,14 @@ class TFormToolBar : public TFormBase {
   // The stored display choices applied to the chart (done on every show; the command-line
   // export applies them without showing the window).
   void LireReglages();
+  // The display options the options window also edits (week numbers), read again from the
+  // settings and applied to the chart.
+  void LireOptionsAffichage();
+  // The late orders' count on BtnOFRetard, counted again on the chart.
+  void MajOFRetard();
+  int NbOFRetard() const { return FNbOFRetard; }
+  // BtnOFRetard's list of the late orders (open while it shows), or none.
+  TListeOFRetard* ListeOFRetard() const { return FListeOFRetard; }
 
  protected:
   bool CloseQuery() override;
@@ -128,6 +151,7 @@ class TFormToolBar : public TFormBase {
  private:
   void CreerActions();
   void CreerMenus();
+  void DefinirRaccourcis();
   void CreerOutils();
   QToolButton* AjouterBouton(QToolBar* xOutil, const QString& chNom, QAction* xAction);
   QToolButton* AjouterBoutonMenu(QToolBar* xOutil, const QString& chNom, const QString& chAide,
@@ -152,6 +176,8 @@ class TFormToolBar : public TFormBase {
   void ChoisirAutrePeriode();
   void MajEntreesOptionnelles();
   void LibererDroit();
+  void SuivreDates();
+  void MontrerOFRetard();
 
   QPointer<TPlanning> FPlanning;
   bool FPlanningDonne = false;
@@ -160,6 +186,8 @@ class TFormToolBar : public TFormBase {
   int FChoixPeriode = PeriodeAuto;
   TBord FBordServi = TBord::Superieur;
   bool FPeutRetasser = true;
+  int FNbOFRetard = 0;
+  QPointer<TListeOFRetard> FListeOFRetard;
 };
 
 // The application's planning toolbar (created with the planning's first display).

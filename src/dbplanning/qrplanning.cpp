@@ -17,6 +17,9 @@ constexpr int MargeDixiemes = 100;
 constexpr int LargeurTempsMini = 2 * PlanningDim::EspaceMiniLibelle;
 constexpr int HauteurLignesMini = 20;
 constexpr double MmParPixelEcran = 25.4 / 96.0;
+// The bands around the chart on the page, in screen pixels.
+constexpr int EcartBandes = 6;
+constexpr double EchelleTitre = 1.4;
 
 }  // namespace
 
@@ -43,7 +46,67 @@ TPlanning* TQRPlanning::GraphiqueImprime() const {
   return FormPlanning ? FormPlanning->DBPlanning1 : nullptr;
 }
 
-void TQRPlanning::QuickRepBeforePrint(TQuickRep*, bool&) { FCompteurPage = 0; }
+void TQRPlanning::QuickRepBeforePrint(TQuickRep*, bool&) {
+  FCompteurPage = 0;
+  // One time for every page of a run, the second pass included.
+  if (NbPagesTotal() == 0) FMomentImpression = Horloge ? Horloge() : QDateTime::currentDateTime();
+}
+
+QString TQRPlanning::TextePeriode(TDateTime dtDebut, TDateTime dtFin) {
+  auto date = [](TDateTime dt) { return DateHeure::FormatDate(dt) + QLatin1Char(' ') + DateHeure::FormatHeure(dt); };
+  return QStringLiteral("Période du %1 au %2").arg(date(dtDebut), date(dtFin));
+}
+
+QString TQRPlanning::TexteImprimeLe(const QDateTime& dt) {
+  return QStringLiteral("Imprimé le %1 à %2")
+      .arg(dt.date().toString(QStringLiteral("dd/MM/yyyy")), dt.time().toString(QStringLiteral("HH:mm")));
+}
+
+QString TQRPlanning::TextePage(int iPage, int iNbPages) {
+  return QStringLiteral("page %1 / %2").arg(iPage).arg(iNbPages);
+}
+
+int TQRPlanning::DessinerEnTete(QPainter& p, const QRect& zone) {
+  p.save();
+  QFont titre = p.font();
+  titre.setBold(true);
+  if (titre.pixelSize() > 0)
+    titre.setPixelSize(int(titre.pixelSize() * EchelleTitre));
+  else
+    titre.setPointSizeF(titre.pointSizeF() * EchelleTitre);
+  p.setFont(titre);
+  p.setPen(Qt::black);
+  const int hTitre = QFontMetrics(titre, p.device()).height();
+  const QRect bande(zone.left(), zone.top(), zone.width(), hTitre);
+  p.drawText(bande, Qt::AlignLeft | Qt::AlignVCenter, ReportTitle);
+  p.restore();
+  p.save();
+  p.setPen(Qt::black);
+  p.drawText(bande, Qt::AlignHCenter | Qt::AlignVCenter, TextePeriode(PlageDebutImp, PlageFinImp));
+  p.drawText(bande, Qt::AlignRight | Qt::AlignVCenter, TexteImprimeLe(FMomentImpression));
+  p.restore();
+  return hTitre + EcartBandes;
+}
+
+int TQRPlanning::DessinerPied(QPainter& p, TPlanning* xPlanning, const QRect& zone, bool bDessiner) {
+  const QFontMetrics fm(p.font(), p.device());
+  // Page numbers are known on the second pass; the first lays out for the widest.
+  const int iNbPages = std::max(NbPagesTotal(), QRPrinter()->PageCount());
+  const QString chPage = TextePage(QRPrinter()->PageCount(), iNbPages);
+  const int lPage = fm.horizontalAdvance(TextePage(iNbPages, iNbPages));
+  const QRect legende(zone.left(), zone.top() + EcartBandes, zone.width() - lPage - 3 * EcartBandes,
+                      zone.height());
+  int hLegende = xPlanning ? xPlanning->DessinerLegende(p, legende, true, false) : 0;
+  const int hPied = EcartBandes + std::max(hLegende, fm.height());
+  if (!bDessiner) return hPied;
+  const QRect bande(zone.left(), zone.bottom() + 1 - hPied + EcartBandes, zone.width(), hPied - EcartBandes);
+  if (xPlanning) xPlanning->DessinerLegende(p, bande.adjusted(0, 0, -(lPage + 3 * EcartBandes), 0), true);
+  p.save();
+  p.setPen(Qt::black);
+  p.drawText(bande, Qt::AlignRight | Qt::AlignBottom, chPage);
+  p.restore();
+  return hPied;
+}
 
 void TQRPlanning::QuickRepNeedData(TQuickRep*, bool& MoreData) {
   if (!OnNouvellePage) return;
@@ -70,7 +133,12 @@ void TQRPlanning::DetailBand1AfterPrint(TQRBandeDetail*, bool) {
     return;
   }
   if (!planning) throw EErreur(QStringLiteral("Aucun planning à imprimer."));
-  planning->ImprimerGANTT(canvas, Largeur, PlageFinImp, PlageDebutImp, YOrigine, XOrigine, Hauteur);
+  const QRect zone(XOrigine, YOrigine, Largeur, Hauteur);
+  const int hEnTete = DessinerEnTete(*canvas, zone);
+  const int hPied = DessinerPied(*canvas, planning, zone, true);
+  FZoneGraphique = QRect(XOrigine, YOrigine + hEnTete, Largeur, Hauteur - hEnTete - hPied);
+  planning->ImprimerGANTT(canvas, Largeur, PlageFinImp, PlageDebutImp, FZoneGraphique.top(), XOrigine,
+                          FZoneGraphique.height());
 }
 
 QSizeF TQRPlanning::TailleMiniPapierMm() const {

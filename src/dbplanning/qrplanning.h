@@ -4,6 +4,7 @@
 // itself draws on the report's page (ImprimerGANTT); the two events let a caller draw instead
 // or ask for more pages.
 
+#include <QDateTime>
 #include <QPainter>
 #include <functional>
 
@@ -29,6 +30,16 @@ class TQRPlanning : public TQuickRep {
   TDateTime PlageFinImp = 0;
   // The chart drawn; the planning window's DBPlanning1 when not set.
   TPlanning* Graphique = nullptr;
+  // The time printed on the pages; the clock's when not set.
+  std::function<QDateTime()> Horloge;
+
+  // What each page carries around the chart, so that a page pinned up on its own says what it
+  // shows: the title, the period and the print time above; the legend and "page x / y" below.
+  static QString TextePeriode(TDateTime dtDebut, TDateTime dtFin);
+  static QString TexteImprimeLe(const QDateTime& dt);
+  static QString TextePage(int iPage, int iNbPages);
+  // Where the chart stood on the last page drawn (page coordinates).
+  QRect ZoneGraphique() const { return FZoneGraphique; }
 
   int CompteurPage() const { return FCompteurPage; }
 
@@ -38,10 +49,18 @@ class TQRPlanning : public TQuickRep {
 
   // Room for the names column and the time scale inside the 10 mm margins.
   QSizeF TailleMiniPapierMm() const override;
+  // The chart's pages are numbered "page x / y"; a drawing function of the caller's is run once.
+  bool DeuxPasses() const override { return !OnFonctionDessin; }
 
  private:
   TPlanning* GraphiqueImprime() const;
+  // The band above the chart; its height.
+  int DessinerEnTete(QPainter& p, const QRect& zone);
+  // The band below the chart (drawn when bDessiner); its height.
+  int DessinerPied(QPainter& p, TPlanning* xPlanning, const QRect& zone, bool bDessiner);
   int FCompteurPage = 0;
+  QDateTime FMomentImpression;
+  QRect FZoneGraphique;
 };
 
 // The planning report that start-up creates (the one that prints is made for each run).

@@ -104,6 +104,7 @@ TConnexion::TAcces TConnexion::Acces(TModeAttache mode) const {
 IAttachment* TConnexion::TAcces::Attacher() const {
   const bool bCreation = mode == TModeAttache::Creer;
   const QByteArray nom = chBase.toUtf8();
+  if (BaseDistante(chBase)) ServeurEnJeu();
   return Appel(bCreation ? "CreateDatabase" : "Attach", [&] {
     Statut st;
     IProvider* prov = Maitre()->getDispatcher();
@@ -151,15 +152,17 @@ void TConnexion::Detacher(bool bDrop) {
   IAttachment* att = FAttachement;
   FAttachement = nullptr;
   RetirerAttachement(att);
-  Statut st;
-  try {
-    if (bDrop) att->dropDatabase(&st);
-    else att->detach(&st);
-  } catch (const FbException& e) {
-    // A connection already lost cannot be detached: release what the client holds.
-    att->release();
-    if (bDrop) throw ErreurDepuis(e.getStatus(), "DropDatabase");
-  }
+  HorsInterface(bDrop ? "DropDatabase" : "Detach", [&] {
+    Statut st;
+    try {
+      if (bDrop) att->dropDatabase(&st);
+      else att->detach(&st);
+    } catch (const FbException& e) {
+      // A connection already lost cannot be detached: release what the client holds.
+      att->release();
+      if (bDrop) throw ErreurDepuis(e.getStatus(), "DropDatabase");
+    }
+  });
 }
 
 void TConnexion::Close() { Detacher(false); }

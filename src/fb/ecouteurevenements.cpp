@@ -1,5 +1,6 @@
 #include "fb/ecouteurevenements.h"
 
+#include "fb/attenteserveur.h"
 #include "fb/connexion.h"
 #include "fb/fbinterne_p.h"
 #include "fb/surveillanceserveur_p.h"
@@ -57,7 +58,10 @@ class RappelEvenements : public IEventCallbackImpl<RappelEvenements, ThrowStatus
     if (!c) return;
     const size_t b = FBloc;
     const quint64 g = FGeneration, n = FNumero;
-    QMetaObject::invokeMethod(c, [c, b, g, n, copie] { c->Recu(b, g, n, copie); }, Qt::QueuedConnection);
+    // Held back while a call of the interface thread waits: a delivery acts on the database.
+    QMetaObject::invokeMethod(
+        c, [c, b, g, n, copie] { TAttenteServeur::Differer(c, [c, b, g, n, copie] { c->Recu(b, g, n, copie); }); },
+        Qt::QueuedConnection);
   }
 
  private:
@@ -144,8 +148,9 @@ struct TEcouteurEvenements::Etat {
 
 namespace {
 
-// Cancels the registrations and detaches, on whatever thread lets go last.
-void Liberer(TEcouteurEvenements::Etat& etat) {
+// Cancels the registrations and detaches, on whatever thread lets go last (never blocking
+// the interface thread on a stalled server).
+void LibererIci(TEcouteurEvenements::Etat& etat) {
   Statut st;
   for (Bloc& b : etat.blocs) {
     if (b.ev) {
@@ -170,24 +175,32 @@ void Liberer(TEcouteurEvenements::Etat& etat) {
   }
 }
 
+void Liberer(TEcouteurEvenements::Etat& etat) {
+  HorsInterface("Detach", [&] { LibererIci(etat); });
+}
+
 void DetacherAttachement(IAttachment* att) {
   if (!att) return;
   RetirerAttachement(att);
-  Statut st;
-  try {
-    att->detach(&st);
-  } catch (const FbException&) {
-    att->release();
-  }
+  HorsInterface("Detach", [&] {
+    Statut st;
+    try {
+      att->detach(&st);
+    } catch (const FbException&) {
+      att->release();
+    }
+  });
 }
 
-// Hands f over to the listener's thread, if the listener still lives; false otherwise.
+// Hands f over to the listener's thread, if the listener still lives; false otherwise. What
+// it does acts on the database: held back while a call of the interface thread waits.
 template <class F>
 bool Rendre(const std::shared_ptr<PartageEvenements>& partage, F&& f) {
   std::lock_guard<std::mutex> verrou(partage->m);
   TEcouteurEvenements* c = partage->cible;
   if (!c) return false;
-  QMetaObject::invokeMethod(c, [c, f = std::forward<F>(f)] { f(c); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      c, [c, f = std::forward<F>(f)] { TAttenteServeur::Differer(c, [c, f] { f(c); }); }, Qt::QueuedConnection);
   return true;
 }
 

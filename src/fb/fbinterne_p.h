@@ -3,6 +3,7 @@
 // its failures into EErreurBase, and the coding of values into its message buffers.
 // Never included outside src/fb.
 
+#include "fb/attenteserveur_p.h"
 #include "fb/erreurbase.h"
 #include "base/datetime.h"
 
@@ -41,11 +42,12 @@ class Statut {
 
 // Runs f and turns a client-library failure into EErreurBase naming chOperation (the
 // call the program made: "Prepare", "ExecSQL", "Commit"...) and chSql, the statement
-// being run. Nothing is copied unless it fails.
+// being run. Nothing is copied unless it fails. Made on the interface thread while a server
+// is in play, the call runs where a stalled server cannot hold the windows (HorsInterface).
 template <typename F>
 auto Appel(const char* chOperation, F&& f, const QString& chSql = {}) -> decltype(f()) {
   try {
-    return f();
+    return HorsInterface(chOperation, f);
   } catch (const Firebird::FbException& e) {
     throw ErreurDepuis(e.getStatus(), chOperation, chSql);
   }

@@ -49,12 +49,14 @@ void TInstruction::Liberer() {
   if (FMetaSortie) FMetaSortie->release();
   FMetaEntreeDecl = FMetaSortie = nullptr;
   if (FInstr) {
-    Statut st;
-    try {
-      FInstr->free(&st);
-    } catch (const FbException&) {
-      FInstr->release();  // connection lost: only the client's copy remains
-    }
+    HorsInterface("Free", [&] {
+      Statut st;
+      try {
+        FInstr->free(&st);
+      } catch (const FbException&) {
+        FInstr->release();  // connection lost: only the client's copy remains
+      }
+    });
     FInstr = nullptr;
   }
   FColonnes.clear();

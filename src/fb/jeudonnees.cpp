@@ -198,12 +198,14 @@ void TJeuDonnees::Open() {
 
 void TJeuDonnees::FermerCurseur() {
   if (!FCurseur) return;
-  Statut st;
-  try {
-    FCurseur->close(&st);
-  } catch (const FbException&) {
-    FCurseur->release();
-  }
+  HorsInterface("Close", [&] {
+    Statut st;
+    try {
+      FCurseur->close(&st);
+    } catch (const FbException&) {
+      FCurseur->release();
+    }
+  });
   FCurseur = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include "base/erreur.h"
 #include "base/messages.h"
 #include "fb/abandon.h"
+#include "fb/attenteserveur.h"
 #include "fb/sourcedonnees.h"
 
 TModeleJeu::TModeleJeu(QObject* parent) : QAbstractTableModel(parent) {}
@@ -145,6 +146,11 @@ void TModeleJeu::fetchMore(const QModelIndex& parent) {
   if (FEnReinit) {
     // Asked by a view while the reset is being announced: rows cannot be inserted now.
     QMetaObject::invokeMethod(this, [this] { fetchMore({}); }, Qt::QueuedConnection);
+    return;
+  }
+  if (TAttenteServeur::EnCours()) {
+    // Asked by a view painted while another call waits on the server: read once it is over.
+    TAttenteServeur::Differer(this, [this] { fetchMore({}); });
     return;
   }
   FJeu->FetchMore(TailleLot);  // announced through LignesLues

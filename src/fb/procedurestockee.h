@@ -53,3 +53,17 @@ class TProcedureStockee : public QObject, public TClientConnexion {
   QStringList FEntrees;
   std::unique_ptr<TInstruction> FInstr;
 };
+
+// A procedure prepared for the length of a scope: unprepared when the scope ends, however it
+// ends. Declared after the scope's TPorteeTransaction, so that it is unprepared before the
+// commit or rollback.
+class TPreparationProcedure {
+ public:
+  explicit TPreparationProcedure(TProcedureStockee& xProc) : FProc(xProc) { FProc.Prepare(); }
+  ~TPreparationProcedure() { FProc.Unprepare(); }
+  TPreparationProcedure(const TPreparationProcedure&) = delete;
+  TPreparationProcedure& operator=(const TPreparationProcedure&) = delete;
+
+ private:
+  TProcedureStockee& FProc;
+};

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "fb/attenteserveur_p.h"
 #include "fb/fbinterne_p.h"
 
 using namespace Firebird;
@@ -76,6 +77,15 @@ class TSurveillance {
 
   void VerifierMaintenant() { Verifier(); }
 
+  void CouperTout() {
+    std::set<QString> bases;
+    {
+      std::lock_guard<std::mutex> verrou(FMutex);
+      for (const TInscrit& i : FInscrits) bases.insert(i.chBase);
+    }
+    for (const QString& b : bases) Couper(b);
+  }
+
   ~TSurveillance() {
     {
       std::lock_guard<std::mutex> verrou(FMutex);
@@ -116,7 +126,9 @@ class TSurveillance {
     }
   }
 
-  // Each server listed is probed once; those that do not answer are cut.
+  // Each server listed is probed once; those that do not answer are cut, unless a call of
+  // the interface thread waits on them: the user sees that wait, and decides whether to give
+  // it up (a commit cut in flight would leave its outcome unknown).
   void Verifier() {
     std::vector<TInscrit> bases;
     {
@@ -128,7 +140,7 @@ class TSurveillance {
       }
     }
     for (const TInscrit& b : bases)
-      if (!Repond(b)) Couper(b.chBase);
+      if (!Repond(b) && !AttenteEnCoursAtomique()) Couper(b.chBase);
   }
 
   // Attaches anew on a thread of its own, which is left to finish by itself when the server
@@ -213,5 +225,7 @@ void RetirerAttachement(IAttachment* att) {
 bool ServeurSansReponse() { return TSurveillance::Instance().SansReponse(); }
 
 void VerifierServeursMaintenant() { TSurveillance::Instance().VerifierMaintenant(); }
+
+void CouperServeurs() { TSurveillance::Instance().CouperTout(); }
 
 }  // namespace fbi

@@ -9,7 +9,9 @@
 // big read, a lock wait) does is left alone: it answers the probe.
 //
 // The client library of this version has no statement timeout; this is what bounds a call
-// blocked on a stalled server.
+// blocked on a stalled server. The calls the interface thread hands over (attenteserveur.h)
+// keep its pulse going: a stalled server shows there as a wait the user sees, and is cut only
+// when no such wait is under way.
 
 #include <QByteArray>
 #include <QString>
@@ -37,5 +39,7 @@ bool ServeurSansReponse();
 // Probes and cuts now, whatever the pulse says (a check of the event listener that gets no
 // answer). Blocks the caller up to DelaiSondeMs.
 void VerifierServeursMaintenant();
+// Cuts every server listed, without a probe: the user gave up a call that waits on one.
+void CouperServeurs();
 
 }  // namespace fbi

@@ -1,5 +1,7 @@
 #include "fb/transaction.h"
 
+#include <exception>
+
 #include "fb/connexion.h"
 #include "fb/fbinterne_p.h"
 
@@ -106,11 +108,66 @@ void TTransaction::Abandonner() {
   if (!FTransaction) return;
   const QList<Lien*> liens = FLiens;
   for (Lien* l : liens) l->FinTransaction();
-  Statut st;
-  try {
-    FTransaction->rollback(&st);
-  } catch (const FbException&) {
-    FTransaction->release();
-  }
+  HorsInterface("Rollback", [&] {
+    Statut st;
+    try {
+      FTransaction->rollback(&st);
+    } catch (const FbException&) {
+      FTransaction->release();
+    }
+  });
   FTransaction = nullptr;
+}
+
+// ---- Scope ----------------------------------------------------------------------------------
+
+TPorteeTransaction::TPorteeTransaction(TTransaction* xTransaction, TFinPortee iFin)
+    : FTransaction(xTransaction), FFin(iFin), FExceptions(std::uncaught_exceptions()) {
+  if (!xTransaction) throw EErreur(QStringLiteral("aucune transaction associée."));
+  FEtaitActive = xTransaction->InTransaction();
+  if (!FEtaitActive) xTransaction->StartTransaction();
+}
+
+TPorteeTransaction::~TPorteeTransaction() noexcept(false) {
+  if (FTermine) return;
+  if (std::uncaught_exceptions() > FExceptions)
+    AnnulerSansErreur();
+  else
+    Valider();
+}
+
+void TPorteeTransaction::Valider() {
+  if (FTermine) return;
+  FTermine = true;
+  // A transaction gone with its connection has nothing left to keep.
+  if (!FTransaction || !FTransaction->InTransaction()) return;
+  if (Retenue())
+    FTransaction->CommitRetaining();
+  else
+    FTransaction->Commit();
+}
+
+void TPorteeTransaction::Annuler() {
+  if (FTermine) return;
+  FTermine = true;
+  if (!FTransaction || !FTransaction->InTransaction()) return;
+  if (FFin == pfEmprunt && FEtaitActive) return;
+  if (Retenue())
+    FTransaction->RollbackRetaining();
+  else
+    FTransaction->Rollback();
+}
+
+bool TPorteeTransaction::Retenue() const {
+  return FFin == pfRetenir || (FFin == pfEmprunt && FEtaitActive);
+}
+
+void TPorteeTransaction::AnnulerSansErreur() noexcept {
+  // The error that is leaving the scope is the one to report; a failing rollback (a lost
+  // connection) drops the transaction on the client side all the same.
+  try {
+    Annuler();
+  } catch (...) {
+    if (FTransaction) FTransaction->Abandonner();
+  }
 }

@@ -46,6 +46,8 @@ void TCadre2Btn::Active(bool bActif) {
 TCadreValiderAnnuler::TCadreValiderAnnuler(QWidget* xParent) : TCadreBoutons(xParent, 84, 30) {
   FValider = Bouton(QStringLiteral("Valider"), QStringLiteral("Valider les modifications et fermer la fenêtre"));
   FAnnuler = Bouton(QStringLiteral("Annuler"), QStringLiteral("Annuler les modifications"));
+  // Enter validates, as the "Valider" of a dialog box.
+  FValider->setDefault(true);
   connect(FValider, &QPushButton::clicked, this, [this] {
     if (auto* d = qobject_cast<QDialog*>(window())) d->accept();
   });

@@ -59,13 +59,6 @@ const TDefinitionBouton Definitions[NbBoutonsGestion] = {
     {"BTNRAFFRAICHIR", "Raffaichir l'écran", tvRaffraichir},
 };
 
-const QString RefusAjout = QStringLiteral("Vous n'avez pas la permission de créer des enregistrements.");
-const QString RefusModif = QStringLiteral("Vous n'avez pas la permission de modifier des enregistrements.");
-const QString RefusSuppression = QStringLiteral("Vous n'avez pas la permission de supprimer des enregistrements.");
-const QString RefusModifAuto = QStringLiteral(
-    "Pour modifier les données, cliquez sur le bouton Modifier.\r\n"
-    "Pour ajouter des données, cliquez sur le bouton Ajouter.");
-
 // The glyph in its two states: drawn, and greyed out as a disabled speed button shows it.
 QIcon Glyphe(const QString& chNom) {
   InitialiserGlyphes();
@@ -218,19 +211,19 @@ void TDBGestion2::OublierJeu() {
 int TDBGestion2::NbBoutonVisible() const {
   int n = 0;
   for (const auto& d : Definitions)
-    if (FTouches.testFlag(d.Touche)) ++n;
+    if (FRegles.Touches().testFlag(d.Touche)) ++n;
   return n;
 }
 
 void TDBGestion2::Disposer() {
   const int n = NbBoutonVisible();
   if (n == 0) return;
-  const double ecart = FTouches.testFlag(tvFleches) ? 8 : 4;
+  const double ecart = FRegles.Touches().testFlag(tvFleches) ? 8 : 4;
   const double d = (width() - ecart) / n;
   double x = 0;
   for (int i = 0; i < NbBoutonsGestion; ++i) {
     QToolButton* b = FBoutons[i];
-    if (FTouches.testFlag(Definitions[i].Touche)) {
+    if (FRegles.Touches().testFlag(Definitions[i].Touche)) {
       const int gauche = int(std::lround(x));
       b->setGeometry(gauche, 0, int(std::lround(x + d)) - gauche, b->height());
       b->setVisible(true);
@@ -240,7 +233,7 @@ void TDBGestion2::Disposer() {
       b->move(b->x(), height());
       b->setVisible(false);
     }
-    if (i == ibDernier && FTouches.testFlag(tvFleches)) x += 4;
+    if (i == ibDernier && FRegles.Touches().testFlag(tvFleches)) x += 4;
     if (i == ibDupliquer && !LectureSeule()) x += 4;
   }
 }
@@ -259,11 +252,19 @@ void TDBGestion2::resizeEvent(QResizeEvent* e) {
 
 bool TDBGestion2::EnModification() const { return FJeu && FJeu->Active() && FJeu->EnEdition(); }
 
-TTypeEtat TDBGestion2::EtatEffectif(TTypeEtat etat) const {
-  if (!FJeu || !FJeu->Active()) return teGrise;
-  if (etat != teModif && etat != teAjout && FJeu->Bof() && FJeu->Eof()) return teVide;
-  return etat;
+TEtatDonnees TDBGestion2::EtatDonnees() const {
+  TEtatDonnees d;
+  if (!FJeu || !FJeu->Active()) return d;
+  d.bActif = true;
+  d.bInsertion = FJeu->State() == TEtatJeu::dsInsert;
+  d.bEdition = FJeu->State() == TEtatJeu::dsEdit;
+  d.bVide = FJeu->IsEmpty();
+  d.bDebut = FJeu->Bof();
+  d.bFin = FJeu->Eof();
+  return d;
 }
+
+TTypeEtat TDBGestion2::EtatEffectif(TTypeEtat etat) const { return TReglesGestion::EtatEffectif(etat, EtatDonnees()); }
 
 void TDBGestion2::SetEtat(TTypeEtat v) {
   if (FPasGestion) {
@@ -278,56 +279,22 @@ void TDBGestion2::SetEtat(TTypeEtat v) {
 }
 
 void TDBGestion2::ActiverBoutons(TTypeEtat s) {
-  bool ajout = false, suppr = false, modif = false, dupl = false, valide = false;
-  if (!LectureSeule()) {
-    switch (s) {
-      case teVide:
-        ajout = FTouches.testFlag(tvAjout);
-        break;
-      case teDeplacement:
-        ajout = FTouches.testFlag(tvAjout);
-        suppr = FTouches.testFlag(tvSuppression);
-        modif = true;
-        dupl = DuplicationPossible();
-        break;
-      case teModif:
-      case teAjout:
-        valide = true;
-        if (TFormBase* f = FormeProprietaire()) f->SetTickOuverture(TickMaintenant());
-        break;
-      case teGrise:
-      case teSuppression:
-        break;
-    }
-  }
-  FBoutons[ibAjouter]->setEnabled(ajout);
-  FBoutons[ibSupprimer]->setEnabled(suppr);
-  FBoutons[ibModifier]->setEnabled(modif);
-  FBoutons[ibDupliquer]->setEnabled(dupl);
-  FBoutons[ibValider]->setEnabled(valide);
-  FBoutons[ibAnnuler]->setEnabled(valide);
-  FBoutons[ibRaffraichir]->setEnabled(s == teVide || s == teDeplacement);
+  // An edit starting counts as the window's latest opening.
+  if (!LectureSeule() && (s == teModif || s == teAjout))
+    if (TFormBase* f = FormeProprietaire()) f->SetTickOuverture(TickMaintenant());
+  const std::array<bool, NbBoutonsGestion> actifs = FRegles.BoutonsActifs(s);
+  for (int i = ibAjouter; i < NbBoutonsGestion; ++i) FBoutons[i]->setEnabled(actifs[i]);
 }
 
 void TDBGestion2::MajEtat() {
-  TTypeEtat s = teDeplacement;
-  if (!FJeu || !FJeu->Active()) s = teGrise;
-  else if (FJeu->State() == TEtatJeu::dsInsert) s = teAjout;
-  else if (FJeu->State() == TEtatJeu::dsEdit) s = teModif;
-  else if (FJeu->IsEmpty()) s = teVide;
+  const TTypeEtat s = TReglesGestion::EtatDuJeu(EtatDonnees());
   if (s != FEtat) SetEtat(s);
 }
 
 void TDBGestion2::MajFleches() {
   if (FGrise) return;
-  bool premier = false, dernier = false;
-  if (FJeu && FJeu->Active()) {
-    if (!FTousGriserSiModif || (FJeu->State() == TEtatJeu::dsBrowse && FEtat == teDeplacement)) {
-      premier = !FJeu->Bof();
-      dernier = !FJeu->Eof();
-    }
-    if (FJeu->ToutLu()) FNbLignes = FJeu->RecordCount();
-  }
+  const auto [premier, dernier] = TReglesGestion::Fleches(EtatDonnees(), FEtat, FTousGriserSiModif);
+  if (FJeu && FJeu->Active() && FJeu->ToutLu()) FNbLignes = FJeu->RecordCount();
   FBoutons[ibPremier]->setEnabled(premier);
   FBoutons[ibPrecedent]->setEnabled(premier);
   FBoutons[ibSuivant]->setEnabled(dernier);
@@ -341,69 +308,59 @@ void TDBGestion2::MajFleches() {
 // Rights and visibility
 
 void TDBGestion2::AppliquerDroits() {
-  if (!FActions.testFlag(apAjout)) FTouches &= ~TTouchesVisibles(tvAjout | tvDuplication);
-  if (!FActions.testFlag(apModification)) FTouches &= ~TTouchesVisibles(tvModification);
-  if (!FActions.testFlag(apSuppression)) FTouches &= ~TTouchesVisibles(tvSuppression);
   Disposer();
   SetEtat(FEtat);
 }
 
 void TDBGestion2::SetActionsPossibles(TActionsPossibles a) {
-  if (a == FActions) return;
-  FActions = a;
+  if (a == FRegles.Actions()) return;
+  FRegles.SetActionsPossibles(a);
   AppliquerDroits();
 }
 
 void TDBGestion2::SetTouchesVisibles(TTouchesVisibles t) {
-  if (t == FTouches) return;
-  FTouches = t;
+  if (t == FRegles.Touches()) return;
+  FRegles.SetTouchesVisibles(t);
   AppliquerDroits();
 }
 
-void TDBGestion2::ChangerTouches(TTouchesVisibles t, bool b) {
-  if (b) FTouches |= t;
-  else FTouches &= ~t;
-  Disposer();
-  SetEtat(FEtat);
-}
-
 void TDBGestion2::SetAjoutPossible(bool b) {
-  FActions.setFlag(apAjout, b);
-  ChangerTouches(tvAjout, b);
+  FRegles.SetAjoutPossible(b);
+  AppliquerDroits();
 }
 
 void TDBGestion2::SetModifPossible(bool b) {
-  FActions.setFlag(apModification, b);
-  ChangerTouches(tvModification | tvDuplication, b);
+  FRegles.SetModifPossible(b);
+  AppliquerDroits();
 }
 
 void TDBGestion2::SetSupprPossible(bool b) {
-  FActions.setFlag(apSuppression, b);
-  ChangerTouches(tvSuppression, b);
+  FRegles.SetSupprPossible(b);
+  AppliquerDroits();
 }
 
-void TDBGestion2::SetDuplicationPossible(bool b) { ChangerTouches(tvDuplication, b); }
-void TDBGestion2::SetAvecFleches(bool b) { ChangerTouches(tvFleches, b); }
-void TDBGestion2::SetAvecValideAnnule(bool b) { ChangerTouches(tvValideAnnule, b); }
-void TDBGestion2::SetAvecToucheModif(bool b) { ChangerTouches(tvModification, b); }
+void TDBGestion2::SetDuplicationPossible(bool b) {
+  FRegles.ChangerTouches(tvDuplication, b);
+  AppliquerDroits();
+}
+
+void TDBGestion2::SetAvecFleches(bool b) {
+  FRegles.ChangerTouches(tvFleches, b);
+  AppliquerDroits();
+}
+
+void TDBGestion2::SetAvecValideAnnule(bool b) {
+  FRegles.ChangerTouches(tvValideAnnule, b);
+  AppliquerDroits();
+}
+
+void TDBGestion2::SetAvecToucheModif(bool b) {
+  FRegles.ChangerTouches(tvModification, b);
+  AppliquerDroits();
+}
 
 void TDBGestion2::SetLectureSeule(bool b) {
-  if (EnModification()) return;
-  if (b && LectureSeule()) return;
-  // Going back to writable gives the design-time buttons back exactly.
-  if (FAvecCopieDroits) {
-    FActions = FCopieActions;
-    FTouches = FCopieTouches;
-    FAvecCopieDroits = false;
-  } else {
-    FCopieActions = FActions;
-    FCopieTouches = FTouches;
-    FAvecCopieDroits = true;
-  }
-  if (b) {
-    FTouches &= ~TTouchesVisibles(tvAjout | tvModification | tvSuppression | tvDuplication);
-    FActions = {};
-  }
+  if (!FRegles.SetLectureSeule(b, EnModification())) return;
   Disposer();
   Rafraichir(false);
   if (SurLectureSeule) SurLectureSeule(this, b);
@@ -504,7 +461,7 @@ bool TDBGestion2::Demander(const TEvtResultat& evt) {
 
 void TDBGestion2::Ajouter() {
   FDerniereAction = daBouton;
-  FDuplicationEnCours = false;
+  FRegles.DemandeDuplication(false);
   if (!FJeu || FJeu->State() == TEtatJeu::dsInsert) return;
   if (!Demander(AvantClickAjout)) return;
   if (!FVue) {
@@ -529,7 +486,7 @@ void TDBGestion2::Supprimer() {
 }
 
 void TDBGestion2::Modifier() {
-  FDuplicationEnCours = false;
+  FRegles.DemandeDuplication(false);
   FDerniereAction = daBouton;
   if (!FJeu || FJeu->EnEdition()) return;
   if (!FVue) {
@@ -549,14 +506,14 @@ void TDBGestion2::Dupliquer() {
   FDerniereAction = daBouton;
   if (!FJeu || !Demander(AvantClickAjout)) return;
   if (FJeu->EnEdition()) return;
-  FDuplicationEnCours = !FJeu->IsEmpty();
+  FRegles.DemandeDuplication(!FJeu->IsEmpty());
   try {
     AvecReprise([this] { FJeu->Insert(); }, teEdit);
   } catch (...) {
-    FDuplicationEnCours = false;
+    FRegles.DemandeDuplication(false);
     throw;
   }
-  if (!FJeu->EnEdition()) FDuplicationEnCours = false;
+  if (!FJeu->EnEdition()) FRegles.DemandeDuplication(false);
 }
 
 void TDBGestion2::Valider() {
@@ -624,6 +581,10 @@ void TDBGestion2::Refuser(const QString& chRefus) {
   throw EAbandon();
 }
 
+void TDBGestion2::RefuserSi(const std::optional<QString>& refus) {
+  if (refus) Refuser(*refus);
+}
+
 void TDBGestion2::DerniereActionAuto() {
   if (FDerniereAction != daBouton) FDerniereAction = daAuto;
 }
@@ -657,14 +618,13 @@ void TDBGestion2::ApresFermeture(TJeuDonnees&) {
 
 void TDBGestion2::AvantInsertion(TJeuDonnees& jeu) {
   if (FAucuneGestion) return;
-  if (!FActions.testFlag(apAjout)) Refuser(RefusAjout);
-  if (LectureSeule()) Refuser();
+  RefuserSi(FRegles.RefusInsertion());
   MemoriserLigne();
   FVideAuDebut = jeu.IsEmpty();
   DerniereActionAuto();
-  FModeInsertion = true;
+  FRegles.DebutInsertion();
   FDerniereErreur = teAucune;
-  if (FDuplicationEnCours && MemoChampsDuplication) MemoChampsDuplication(this);
+  if (FRegles.DuplicationEnCours() && MemoChampsDuplication) MemoChampsDuplication(this);
   if (!FPasGestion) {
     bool bResult = Demander(AvantAjout);
     if (bResult) bResult = Demander(AvantModifOuAjout);
@@ -676,11 +636,11 @@ void TDBGestion2::AvantInsertion(TJeuDonnees& jeu) {
 
 void TDBGestion2::ApresInsertion(TJeuDonnees& jeu) {
   if (FAucuneGestion || FDerniereErreur != teAucune) return;
-  if (FDuplicationEnCours && RestaureChampsDuplication) RestaureChampsDuplication(this);
+  if (FRegles.DuplicationEnCours() && RestaureChampsDuplication) RestaureChampsDuplication(this);
   RemplirRequis();
   if (!FPasGestion) {
     SetEtat(teAjout);
-    const TEvt& evt = FDuplicationEnCours ? OnClickDupliquer : OnClickAjouter;
+    const TEvt& evt = FRegles.DuplicationEnCours() ? OnClickDupliquer : OnClickAjouter;
     if (evt) evt(this);
     if (jeu.State() == TEtatJeu::dsInsert && FPropres) AppelerPropre(FPropres->AfterInsert);
   }
@@ -689,15 +649,14 @@ void TDBGestion2::ApresInsertion(TJeuDonnees& jeu) {
 
 void TDBGestion2::AvantEdition(TJeuDonnees& jeu) {
   if (FAucuneGestion) return;
-  if (!FActions.testFlag(apModification)) Refuser(RefusModif);
-  if (LectureSeule()) Refuser();
+  RefuserSi(FRegles.RefusEdition());
   MemoriserLigne();
   FVideAuDebut = jeu.IsEmpty();
   DerniereActionAuto();
-  FModeInsertion = false;
+  FRegles.DebutModification();
   FDerniereErreur = teAucune;
   if (FPasGestion) return;
-  if (FDerniereAction != daBouton && !ModifAutoEffectif()) Refuser(RefusModifAuto);
+  RefuserSi(TReglesGestion::RefusModificationAuto(FDerniereAction == daBouton, ModifAutoEffectif()));
   bool bResult = Demander(AvantModif);
   if (bResult) bResult = Demander(AvantModifOuAjout);
   if (!bResult) Refuser();
@@ -717,8 +676,7 @@ void TDBGestion2::ApresEdition(TJeuDonnees&) {
 
 void TDBGestion2::AvantEffacement(TJeuDonnees&) {
   if (FAucuneGestion) return;
-  if (!FActions.testFlag(apSuppression)) Refuser(RefusSuppression);
-  if (LectureSeule()) Refuser();
+  RefuserSi(FRegles.RefusEffacement());
   DerniereActionAuto();
   FDerniereErreur = teAucune;
   if (!FPasGestion) {
@@ -742,9 +700,9 @@ void TDBGestion2::ApresEffacement(TJeuDonnees&) {
 void TDBGestion2::AvantEnregistrement(TJeuDonnees&) {
   if (FAucuneGestion) return;
   // A post retried after a lock is not checked a second time.
-  if (!FControlesPost) return;
+  if (!FRegles.ControlesPost()) return;
   DerniereActionAuto();
-  FNbRepetitions = 0;
+  FRegles.DebutPost();
   FDerniereErreur = teAucune;
   if (FPasGestion) return;
   if (!Demander(AvantValidation)) Refuser();
@@ -758,9 +716,8 @@ void TDBGestion2::ApresEnregistrement(TJeuDonnees& jeu) {
     if (OnClickValider) OnClickValider(this);
     if (FPropres) AppelerPropre(FPropres->AfterPost);
     SetEtat(teDeplacement);
-    FNbRepetitions = 0;
-    FControlesPost = true;
-    FDuplicationEnCours = false;
+    FRegles.FinPost();
+    FRegles.FinEdition();
     if (FRaffraichirApresPost && jeu.Active()) Rafraichir(false);
   }
   FDerniereAction = daAucune;
@@ -785,7 +742,7 @@ void TDBGestion2::ApresAbandon(TJeuDonnees&) {
     // An insert cancelled in an empty dataset leaves nothing to show: reload it.
     if (FVideAuDebut) Rafraichir(false);
     else SetEtat(teDeplacement);
-    FDuplicationEnCours = false;
+    FRegles.FinEdition();
   }
   FDerniereAction = daAucune;
   OublierLigne();
@@ -867,21 +824,17 @@ void TDBGestion2::SurErreurEnregistrement(TJeuDonnees& jeu, const EErreur& e, TA
   if (FAucuneGestion) return;
   if (FPropres && FPropres->OnPostError) {
     FPropres->OnPostError(jeu, e, action);
-    FControlesPost = true;
+    FRegles.FinPost();
     return;
   }
   FDerniereErreur = tePost;
   action = TActionErreur::daAbort;
-  if (FRepeterPost && FNbRepetitions < 2 && EstVerrou(e) && SurRepeterPost) {
-    FControlesPost = false;
-    ++FNbRepetitions;
+  if (FRegles.ReprendrePost(EstVerrou(e), FRepeterPost, bool(SurRepeterPost))) {
     SurRepeterPost(this);
     FDerniereErreur = teAucune;
     action = TActionErreur::daRetry;
     return;
   }
-  FControlesPost = true;
-  FNbRepetitions = 0;
   ReponseBoiteErreur(e, tePost, action);
 }
 
@@ -943,12 +896,12 @@ void TDBGestion2::AppliqueMAJ(TTypeAppliquer xType) {
       const bool bAncien = FPasGestion;
       FPasGestion = true;
       try {
-        if (FModeInsertion) FJeu->ReprendInsertion();
+        if (FRegles.ModeInsertion()) FJeu->ReprendInsertion();
         else FJeu->Edit();
       } catch (...) {
       }
       FPasGestion = bAncien;
-      FEtat = FModeInsertion ? teAjout : teModif;
+      FEtat = FRegles.ModeInsertion() ? teAjout : teModif;
       ActiverBoutons(FEtat);
       MajFleches();
     }

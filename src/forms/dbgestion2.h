@@ -8,8 +8,8 @@
 
 #include "controls/barregestion.h"
 #include "fb/jeudonnees.h"
+#include "forms/reglesgestion.h"
 
-#include <QFlags>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -18,36 +18,6 @@
 
 class QToolButton;
 class TFormBase;
-
-enum TTypeEtat { teGrise, teVide, teDeplacement, teModif, teAjout, teSuppression };
-enum TErreur { teAucune, tePost, teEdit, teDelete, teAutreCas };
-enum TDerniereAction { daBouton, daAucune, daAuto };
-enum TTypeAppliquer { taCancel, taDelete, taPost };
-
-enum TToucheVisible {
-  tvFleches = 0x01,        // buttons 1-4
-  tvAjout = 0x02,          // 5
-  tvModification = 0x04,   // 7
-  tvSuppression = 0x08,    // 6
-  tvDuplication = 0x10,    // 8
-  tvValideAnnule = 0x20,   // 9 and 10
-  tvRaffraichir = 0x40     // 11
-};
-Q_DECLARE_FLAGS(TTouchesVisibles, TToucheVisible)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TTouchesVisibles)
-constexpr TTouchesVisibles tvToutes = TTouchesVisibles::fromInt(0x7F);
-
-enum TActionPossible { apAjout = 0x01, apModification = 0x02, apSuppression = 0x04 };
-Q_DECLARE_FLAGS(TActionsPossibles, TActionPossible)
-Q_DECLARE_OPERATORS_FOR_FLAGS(TActionsPossibles)
-constexpr TActionsPossibles apToutes = TActionsPossibles::fromInt(0x07);
-
-// The buttons by their index for ClickBouton (screens press ibValider on Enter, ibAnnuler
-// on Escape and ibModifier to start an edit).
-enum TIndexBouton {
-  ibPremier, ibPrecedent, ibSuivant, ibDernier, ibAjouter, ibSupprimer, ibModifier,
-  ibDupliquer, ibValider, ibAnnuler, ibRaffraichir, NbBoutonsGestion
-};
 
 class TDBGestion2 : public QWidget, public IBarreGestion {
   Q_OBJECT
@@ -79,25 +49,25 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   void SetEtat(TTypeEtat v);
   TTypeEtat DernierEtat() const { return FDernierEtat; }
 
-  TActionsPossibles ActionsPossibles() const { return FActions; }
+  TActionsPossibles ActionsPossibles() const { return FRegles.Actions(); }
   void SetActionsPossibles(TActionsPossibles a);
-  TTouchesVisibles TouchesVisibles() const { return FTouches; }
+  TTouchesVisibles TouchesVisibles() const { return FRegles.Touches(); }
   void SetTouchesVisibles(TTouchesVisibles t);
-  bool AjoutPossible() const { return FActions.testFlag(apAjout); }
+  bool AjoutPossible() const { return FRegles.Actions().testFlag(apAjout); }
   void SetAjoutPossible(bool b);
-  bool ModifPossible() const { return FActions.testFlag(apModification); }
+  bool ModifPossible() const { return FRegles.Actions().testFlag(apModification); }
   void SetModifPossible(bool b);
-  bool SupprPossible() const { return FActions.testFlag(apSuppression); }
+  bool SupprPossible() const { return FRegles.Actions().testFlag(apSuppression); }
   void SetSupprPossible(bool b);
-  bool DuplicationPossible() const { return FActions.testFlag(apAjout) && FTouches.testFlag(tvDuplication); }
+  bool DuplicationPossible() const { return FRegles.DuplicationPossible(); }
   void SetDuplicationPossible(bool b);
-  bool LectureSeule() const { return FActions == TActionsPossibles(); }
+  bool LectureSeule() const { return FRegles.LectureSeule(); }
   void SetLectureSeule(bool b);
-  bool AvecFleches() const { return FTouches.testFlag(tvFleches); }
+  bool AvecFleches() const { return FRegles.Touches().testFlag(tvFleches); }
   void SetAvecFleches(bool b);
-  bool AvecValideAnnule() const { return FTouches.testFlag(tvValideAnnule); }
+  bool AvecValideAnnule() const { return FRegles.Touches().testFlag(tvValideAnnule); }
   void SetAvecValideAnnule(bool b);
-  bool AvecToucheModif() const { return FTouches.testFlag(tvModification); }
+  bool AvecToucheModif() const { return FRegles.Touches().testFlag(tvModification); }
   void SetAvecToucheModif(bool b);
 
   bool FlechesActives() const { return FFlechesActives; }
@@ -130,7 +100,9 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   bool ToucheEntreeEchap() const { return FToucheEntreeEchap; }
   void SetToucheEntreeEchap(bool b) { FToucheEntreeEchap = b; }
 
-  bool DuplicationEnCours() const { return FDuplicationEnCours; }
+  bool DuplicationEnCours() const { return FRegles.DuplicationEnCours(); }
+  // The rules the bar follows (rights, states, the edit in progress), widget-free.
+  const TReglesGestion& Regles() const { return FRegles; }
   bool RechercheEnCours() const { return FRechercheEnCours; }
   TErreur DerniereErreur() const { return FDerniereErreur; }
   TDerniereAction DerniereAction() const { return FDerniereAction; }
@@ -223,11 +195,14 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   // Steps.
   void Disposer();
   void ActiverBoutons(TTypeEtat s);
+  // Lays the buttons out again and shows the state under the new rights.
   void AppliquerDroits();
-  void ChangerTouches(TTouchesVisibles t, bool b);
   bool Demander(const TEvtResultat& evt);
   void AppelerPropre(const TJeuDonnees::TNotif& n);
   void Refuser(const QString& chRefus = {});
+  // Throws the refusal, if any (see TReglesGestion).
+  void RefuserSi(const std::optional<QString>& refus);
+  TEtatDonnees EtatDonnees() const;
   void MemoriserLigne();
   void OublierLigne();
   void RetourLigne(bool bPasGestionAvant);
@@ -250,17 +225,12 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
 
   TTypeEtat FEtat = teGrise;
   TTypeEtat FDernierEtat = teGrise;
-  TActionsPossibles FActions = apToutes;
-  TTouchesVisibles FTouches = tvToutes;
-  // Design-time copy of both sets while read-only.
-  bool FAvecCopieDroits = false;
-  TActionsPossibles FCopieActions;
-  TTouchesVisibles FCopieTouches;
+  TReglesGestion FRegles;
 
   bool FFlechesActives = true, FPasGestion = false, FAucuneGestion = false, FAppliquer = false;
   bool FVue = false, FCleRecherche = false, FRaffraichirApresPost = true, FRepeterPost = false;
   bool FTousGriserSiModif = true, FGrise = false, FModifAuto = true, FToucheEntreeEchap = true;
-  bool FDuplicationEnCours = false, FRechercheEnCours = false;
+  bool FRechercheEnCours = false;
   TErreur FDerniereErreur = teAucune;
   TDerniereAction FDerniereAction = daAucune;
   Qt::Edges FAncrage = Qt::LeftEdge | Qt::TopEdge;
@@ -272,9 +242,6 @@ class TDBGestion2 : public QWidget, public IBarreGestion {
   QVariant FCleMemo;
   bool FLigneMemorisee = false;
   bool FVideAuDebut = false;
-  bool FModeInsertion = false;
-  int FNbRepetitions = 0;
-  bool FControlesPost = true;
   // Rows counted once the end of the data was reached; -1 while unknown.
   int FNbLignes = -1;
 };

@@ -9,16 +9,21 @@
 #include <optional>
 
 #include "base/erreur.h"
+#include "base/nombre.h"
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
 #include "data/outilsjeux.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "fb/abandon.h"
+#include "fb/attenteserveur.h"
+#include "fb/champ.h"
 #include "fb/jeumodifiable.h"
 #include "fb/modelejeu.h"
 #include "fb/requete.h"
 #include "fb/sourcedonnees.h"
 #include "forms/dbgridplus_p.h"
+#include "report/tableur.h"
 
 // ---------------------------------------------------------------------------------------
 // Process-wide settings
@@ -30,12 +35,11 @@ TReglagesGrilles& ReglagesGrilles() {
 
 void LitReglagesGrilles() {
   TReglagesGrilles& r = ReglagesGrilles();
-  const TReglagesGrilles defauts;
-  r.Couleur1 = LitEntier(QStringLiteral("Init"), QStringLiteral("GridCouleur1"), defauts.Couleur1);
-  r.Couleur2 = LitEntier(QStringLiteral("Init"), QStringLiteral("GridCouleur2"), defauts.Couleur2);
-  const int iFond = LitEntier(QStringLiteral("Init"), QStringLiteral("GridFond"), -1);
-  r.Fond = iFond == -1 ? clWindow : iFond;
-  r.Horizontale = LitBooleen(QStringLiteral("Init"), QStringLiteral("GridHorizontale"), defauts.Horizontale);
+  r.Couleur1 = ReglagesInit::GridCouleur1.Lit();
+  r.Couleur2 = ReglagesInit::GridCouleur2.Lit();
+  const int iFond = ReglagesInit::GridFond.Lit();
+  r.Fond = iFond == ReglagesInit::GridFond.Defaut ? clWindow : iFond;
+  r.Horizontale = ReglagesInit::GridHorizontale.Lit();
 }
 
 namespace {
@@ -230,7 +234,8 @@ TDBGridPlus::TDBGridPlus(QWidget* xParent)
   });
   FMinuterie->setSingleShot(true);
   FMinuterie->setInterval(DelaiRechercheMs);
-  connect(FMinuterie, &QTimer::timeout, this, &TDBGridPlus::Rechercher);
+  // The search may read on from the database: never inside a call that waits on the server.
+  connect(FMinuterie, &QTimer::timeout, this, [this] { TAttenteServeur::Differer(this, [this] { Rechercher(); }); });
   FDepart.start();
   FHorloge = [this] { return FDepart.elapsed(); };
   ReprendReglages();
@@ -342,6 +347,73 @@ TChamp* TDBGridPlus::Champ(int iColonne) const {
   TJeuDonnees* jeu = DataSet();
   const QString chNom = ChampColonne(iColonne);
   return jeu && jeu->Active() && !chNom.isEmpty() ? jeu->FindField(chNom) : nullptr;
+}
+
+namespace {
+
+TGenreColonne GenreChamp(const TChamp* f) {
+  if (!f) return TGenreColonne::Texte;
+  switch (f->DataType()) {
+    case TTypeChamp::ftDate: return TGenreColonne::Date;
+    case TTypeChamp::ftDateTime: return TGenreColonne::DateHeure;
+    default: return f->EstNumerique() ? TGenreColonne::Nombre : TGenreColonne::Texte;
+  }
+}
+
+// The cell's number or date as the grid shows it: a number read from its text (a field
+// shown through a handler of its own, a cadence per hour stored per minute, shows another
+// number than it holds), a date's day count; anything else (a field shown as "Oui" for 1)
+// stays the text the user sees.
+std::optional<double> ValeurCellule(TGenreColonne genre, const QVariant& v, const QString& chTexte) {
+  if (chTexte.isEmpty()) return std::nullopt;
+  switch (genre) {
+    case TGenreColonne::Nombre: {
+      double lu = 0;
+      if (!Nombre::LitReel(chTexte, lu)) return std::nullopt;
+      return lu;
+    }
+    case TGenreColonne::Date:
+    case TGenreColonne::DateHeure: {
+      // Dates are held as day counts; the writer keeps them as dates only where the text
+      // shown is that date.
+      bool bNombre = false;
+      const double dt = v.toDouble(&bNombre);
+      return bNombre ? std::optional<double>(dt) : std::nullopt;
+    }
+    case TGenreColonne::Texte: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+TTableau TDBGridPlus::Tableau(const QString& chNom) {
+  TTableau tableau;
+  tableau.Nom = chNom;
+  TJeuDonnees* jeu = DataSet();
+  if (!jeu || !jeu->Active()) return tableau;
+  while (FModele->canFetchMore({})) FModele->fetchMore({});
+  std::vector<int> logiques;
+  for (int c = 0; c < NbColonnes(); ++c) {
+    if (!ColonneVisible(c)) continue;
+    logiques.push_back(Logique(c));
+    tableau.Colonnes.push_back({TitreColonne(c), GenreChamp(Champ(c))});
+  }
+  const int lignes = FModele->rowCount();
+  tableau.Lignes.reserve(size_t(lignes));
+  for (int r = 0; r < lignes; ++r) {
+    std::vector<TCelluleTableur> ligne;
+    ligne.reserve(logiques.size());
+    for (size_t i = 0; i < logiques.size(); ++i) {
+      const QModelIndex index = FModele->index(r, logiques[i]);
+      TCelluleTableur cellule;
+      cellule.Texte = FModele->data(index, Qt::DisplayRole).toString();
+      cellule.Valeur = ValeurCellule(tableau.Colonnes[i].Genre, FModele->data(index, TModeleJeu::RoleValeur), cellule.Texte);
+      ligne.push_back(std::move(cellule));
+    }
+    tableau.Lignes.push_back(std::move(ligne));
+  }
+  return tableau;
 }
 
 QString TDBGridPlus::TitreColonne(int iColonne) const {

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "base/tcolor.h"
+#include "data/reglagesdecrits.h"
 
 class QTimer;
 class TChamp;
@@ -27,15 +28,17 @@ class TEnteteGrille;
 
 // Process-wide settings of every grid whose Tous is set (section "Init" of the settings).
 struct TReglagesGrilles {
-  TColor Couleur1 = 0xD7D7D7;
-  TColor Couleur2 = 0xFFFFFF;
+  TColor Couleur1 = ReglagesInit::GridCouleur1.Defaut;
+  TColor Couleur2 = ReglagesInit::GridCouleur2.Defaut;
   TColor Fond = clWindow;
-  bool Horizontale = false;  // copied unchanged into CouleurVerticale
+  bool Horizontale = ReglagesInit::GridHorizontale.Defaut;  // copied unchanged into CouleurVerticale
 };
 TReglagesGrilles& ReglagesGrilles();
 // Reads "GridCouleur1", "GridCouleur2", "GridFond" (-1: the window colour) and
 // "GridHorizontale" from the section "Init" (when the database connects).
 void LitReglagesGrilles();
+
+struct TTableau;
 
 class TDBGridPlus : public QTableView {
   Q_OBJECT
@@ -64,6 +67,10 @@ class TDBGridPlus : public QTableView {
   void DeplaceColonne(int iDe, int iVers);
   QString ChampColonne(int iColonne) const;
   TChamp* Champ(int iColonne) const;  // nullptr while the dataset is closed
+  // Every row of the dataset (fetched to the end) under the visible columns in display
+  // order, each cell as the grid shows it, with its number or date where it is one: for
+  // a spreadsheet export. Empty while the dataset is closed.
+  TTableau Tableau(const QString& chNom);
   QString TitreColonne(int iColonne) const;
   void SetTitreColonne(int iColonne, const QString& chTitre);
   bool ColonneVisible(int iColonne) const;

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "base/erreur.h"
+#include "base/etape.h"
 #include "controls/traduction.h"
 #include "fb/abandon.h"
 
@@ -43,9 +44,13 @@ bool EtapeProtegee(const QString& chEtape, const std::function<void()>& etape) {
     etape();
     return true;
   } catch (const EAbandon&) {
+    // A refusal that needs no message, or an error its author already showed.
     return false;
-  } catch (const EErreur& e) {
-    MsgErreur(QStringLiteral("Erreur dans ") + chEtape + QStringLiteral(" : \n\r") + e.Message());
+  } catch (const std::exception& e) {
+    SignalerErreurEtape(chEtape, e);
+    return false;
+  } catch (...) {
+    SignalerErreurInconnue(chEtape);
     return false;
   }
 }

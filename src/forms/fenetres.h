@@ -63,6 +63,7 @@ int AfficheFicheModale(F*& xVariable, QWidget* xProprietaire = nullptr) {
 // the screen to the front, stops the main window's closing loop; always false.
 bool RefusFermeture(QWidget* xFiche);
 
-// Runs a step the user started; an error ends it with "Erreur dans <step> : \n\r<message>"
-// in an error box, and the result is false. A silent refusal (EAbandon) ends it quietly.
+// Runs a step the user started; any error ends it with "Erreur dans <step> : \n\r<message>"
+// in an error box (base/etape.h), once, and the result is false. A silent refusal (EAbandon)
+// ends it quietly. Nothing a step raises goes further, nor is dropped.
 bool EtapeProtegee(const QString& chEtape, const std::function<void()>& etape);

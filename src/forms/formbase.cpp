@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QList>
 #include <QPointer>
+#include <QPushButton>
 #include <chrono>
 
 #include "base/erreur.h"
@@ -201,12 +202,27 @@ void TFormBase::hideEvent(QHideEvent* e) {
 }
 
 void TFormBase::keyPressEvent(QKeyEvent* e) {
-  // Escape closes a modally shown form with mrCancel, as a dialog box does.
+  // Escape closes a modally shown form with mrCancel, and Enter presses its default
+  // button, as in a dialog box. Enter typed in a single-line field reaches here too: the
+  // field lets it through.
   if (FBoucleModale && e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
     SetModalResult(mrCancel);
     return;
   }
+  const bool bEntree = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+  if (FBoucleModale && bEntree && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (QPushButton* b = BoutonParDefaut()) {
+      b->click();
+      return;
+    }
+  }
   QWidget::keyPressEvent(e);
+}
+
+QPushButton* TFormBase::BoutonParDefaut() const {
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible() && b->isEnabled()) return b;
+  return nullptr;
 }
 
 void TFormBase::SetModalResult(int i) {

@@ -17,6 +17,7 @@
 #include <functional>
 
 class QEventLoop;
+class QPushButton;
 
 enum class TGestionCouleurBarre { cbAuto, cbTjsActive, cbTjsInactive };
 
@@ -98,6 +99,8 @@ class TFormBase : public QWidget {
   void hideEvent(QHideEvent* e) override;
   void moveEvent(QMoveEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // The visible, enabled default button of the form, pressed by Enter when it is modal.
+  QPushButton* BoutonParDefaut() const;
 
  private:
   void RestaureEmplacement();

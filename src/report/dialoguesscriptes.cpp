@@ -38,10 +38,12 @@ bool TDialoguesScriptes::MiseEnPage(QPrinter& xPrinter, QWidget*) {
   return FMisesEnPage.takeFirst()(xPrinter);
 }
 
-QString TDialoguesScriptes::FichierEnregistrer(const QString& chTitre, const QStringList& filtres,
-                                               QString& chFiltre, QWidget*) {
+QString TDialoguesScriptes::FichierEnregistrer(const QString& chTitre, const QString& chDossier,
+                                               const QStringList& filtres, QString& chFiltre, QWidget*) {
   FJournal << QStringLiteral("Enregistrer: ") + chTitre;
   FFiltres = filtres;
+  FDossier = chDossier;
+  FFiltreInitial = chFiltre;
   if (FEnregistrements.isEmpty()) {
     ++FImprevus;
     return {};

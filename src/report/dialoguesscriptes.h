@@ -33,12 +33,15 @@ class TDialoguesScriptes : public IServiceDialoguesImpression {
   // Whether the last print dialog allowed printing to a file.
   bool DernierFichierPermis() const { return FFichierPermis; }
   QStringList DerniersFiltres() const { return FFiltres; }
+  // The folder and the filter the last save dialog opened on.
+  QString DernierDossier() const { return FDossier; }
+  QString DernierFiltreInitial() const { return FFiltreInitial; }
   int NbDialoguesImprevus() const { return FImprevus; }
 
   bool Imprimer(QPrinter& xPrinter, bool bFichierPermis, QWidget* xParent) override;
   bool MiseEnPage(QPrinter& xPrinter, QWidget* xParent) override;
-  QString FichierEnregistrer(const QString& chTitre, const QStringList& filtres, QString& chFiltre,
-                             QWidget* xParent) override;
+  QString FichierEnregistrer(const QString& chTitre, const QString& chDossier, const QStringList& filtres,
+                             QString& chFiltre, QWidget* xParent) override;
   QString FichierOuvrir(const QString& chTitre, const QString& chFiltre, QWidget* xParent) override;
 
  private:
@@ -47,6 +50,7 @@ class TDialoguesScriptes : public IServiceDialoguesImpression {
   QList<std::pair<QString, QString>> FEnregistrements;
   QStringList FOuvertures;
   QStringList FJournal, FFiltres;
+  QString FDossier, FFiltreInitial;
   bool FFichierPermis = true;
   int FImprevus = 0;
 };

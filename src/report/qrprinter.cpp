@@ -190,11 +190,13 @@ QImage TQRPrinter::Image(int iPage, int iDpi) const {
 QString TQRPrinter::FiltreQRP() { return QStringLiteral("Fichier rapports (*.qrp)"); }
 QString TQRPrinter::FiltrePDF() { return QStringLiteral("Document PDF (*.pdf)"); }
 QString TQRPrinter::FiltrePNG() { return QStringLiteral("Image PNG (*.png)"); }
-QStringList TQRPrinter::FiltresEnregistrement() { return {FiltreQRP(), FiltrePDF(), FiltrePNG()}; }
+QStringList TQRPrinter::FiltresEnregistrement() { return {FiltrePDF(), FiltreQRP(), FiltrePNG()}; }
 
-QString TQRPrinter::NomFichierQRP(const QString& chChemin) {
+QString TQRPrinter::NomFichierQRP(const QString& chChemin) { return NomAvecSuffixe(chChemin, QStringLiteral("qrp")); }
+
+QString TQRPrinter::NomAvecSuffixe(const QString& chChemin, const QString& chSuffixe) {
   if (QFileInfo(chChemin).fileName().contains(QLatin1Char('.'))) return chChemin;
-  return chChemin + QStringLiteral(".qrp");
+  return chChemin + QLatin1Char('.') + chSuffixe;
 }
 
 void TQRPrinter::Enregistrer(const QString& chFichier) const {
@@ -276,12 +278,14 @@ void TQRPrinter::ExporterPNG(const QString& chFichier, int iDpi) const {
 
 QString TQRPrinter::EnregistrerSelonFiltre(const QString& chFichier, const QString& chFiltre) const {
   if (chFiltre == FiltrePDF()) {
-    ExporterPDF(chFichier);
-    return chFichier;
+    const QString chPDF = NomAvecSuffixe(chFichier, QStringLiteral("pdf"));
+    ExporterPDF(chPDF);
+    return chPDF;
   }
   if (chFiltre == FiltrePNG()) {
-    ExporterPNG(chFichier);
-    return chFichier;
+    const QString chPNG = NomAvecSuffixe(chFichier, QStringLiteral("png"));
+    ExporterPNG(chPNG);
+    return chPNG;
   }
   const QString chQRP = NomFichierQRP(chFichier);
   Enregistrer(chQRP);

@@ -69,13 +69,15 @@ class TQRPrinter {
   QImage Image(int iPage, int iDpi) const;
 
   // ---- Files -------------------------------------------------------------------------------
-  // The report's own file type, then the export filters, as the save dialog lists them.
+  // The save dialog's types, PDF first, then the report's own file type and the image.
   static QString FiltreQRP();          // "Fichier rapports (*.qrp)"
   static QString FiltrePDF();          // "Document PDF (*.pdf)"
   static QString FiltrePNG();          // "Image PNG (*.png)"
   static QStringList FiltresEnregistrement();
   // The name to save under: ".qrp" appended when the file's own name has no dot.
   static QString NomFichierQRP(const QString& chChemin);
+  // The same rule for any type: "." + chSuffixe appended when the file's own name has no dot.
+  static QString NomAvecSuffixe(const QString& chChemin, const QString& chSuffixe);
   void Enregistrer(const QString& chFichier) const;  // ".qrp"
   // Reads a ".qrp" file; on any fault nothing changes and EErreur says
   // "Impossible de charger le fichier : <name>". Faults include a page holding a call that
@@ -85,7 +87,8 @@ class TQRPrinter {
   void ExporterPDF(const QString& chFichier, int iDpi = 1200) const;
   // PNG: one file for one page; for more pages "name-2.png"... beside the first.
   void ExporterPNG(const QString& chFichier, int iDpi = 150) const;
-  // Saves or exports after the filter chosen in the save dialog; returns the file written.
+  // Saves or exports after the filter chosen in the save dialog, the type's suffix added to a
+  // name without a dot; returns the file written.
   QString EnregistrerSelonFiltre(const QString& chFichier, const QString& chFiltre) const;
 
  private:

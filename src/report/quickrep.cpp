@@ -56,6 +56,21 @@ int TQuickRep::HauteurPapier() const {
 
 void TQuickRep::Prepare() {
   FAnnule = false;
+  // The count belongs to this run only, whatever way it ends.
+  struct TOubliTotal {
+    int& n;
+    ~TOubliTotal() { n = 0; }
+  } oubli{FNbPagesTotal};
+  FNbPagesTotal = 0;
+  if (DeuxPasses()) {
+    Produire();
+    if (FAnnule) return;
+    FNbPagesTotal = FQRPrinter->PageCount();
+  }
+  Produire();
+}
+
+void TQuickRep::Produire() {
   FQRPrinter->SetTitre(ReportTitle);
   FQRPrinter->SetPage(Page);
   FQRPrinter->Commencer();

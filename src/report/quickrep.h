@@ -34,6 +34,9 @@ class TQuickRep : public QObject {
   bool PrintIfEmpty = true;
   QFont Font;
   TQRBandeDetail DetailBand1;
+  // Whether the pages are produced twice, the second time knowing how many there are
+  // (NbPagesTotal), for pages that carry "page x / y".
+  virtual bool DeuxPasses() const { return false; }
 
   // ---- Events ------------------------------------------------------------------------------
   // Before a run; setting PrintReport to false stops it with no page.
@@ -53,6 +56,8 @@ class TQuickRep : public QObject {
   // The sheet as oriented for printing, in tenths of a millimetre.
   int LargeurPapier() const;
   int HauteurPapier() const;
+  // The page count of the first pass while the second runs; 0 otherwise.
+  int NbPagesTotal() const { return FNbPagesTotal; }
 
   // ---- Runs --------------------------------------------------------------------------------
   // Produces the pages into QRPrinter(); an error raised by an event goes through.
@@ -85,9 +90,11 @@ class TQuickRep : public QObject {
 
  protected:
   virtual void ImprimerBande();
+  void Produire();
 
  private:
   std::unique_ptr<TQRPrinter> FQRPrinter;
   QPainter* FCanvas = nullptr;
   bool FAnnule = false;
+  int FNbPagesTotal = 0;
 };

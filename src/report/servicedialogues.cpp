@@ -18,9 +18,9 @@ class TDialoguesQt : public IServiceDialoguesImpression {
     QPageSetupDialog dialogue(&xPrinter, xParent);
     return dialogue.exec() == QDialog::Accepted;
   }
-  QString FichierEnregistrer(const QString& chTitre, const QStringList& filtres, QString& chFiltre,
-                             QWidget* xParent) override {
-    return QFileDialog::getSaveFileName(xParent, chTitre, QString(), filtres.join(QStringLiteral(";;")),
+  QString FichierEnregistrer(const QString& chTitre, const QString& chDossier, const QStringList& filtres,
+                             QString& chFiltre, QWidget* xParent) override {
+    return QFileDialog::getSaveFileName(xParent, chTitre, chDossier, filtres.join(QStringLiteral(";;")),
                                         &chFiltre);
   }
   QString FichierOuvrir(const QString& chTitre, const QString& chFiltre, QWidget* xParent) override {

@@ -17,8 +17,9 @@ class IServiceDialoguesImpression {
   virtual bool Imprimer(QPrinter& xPrinter, bool bFichierPermis, QWidget* xParent) = 0;
   // The page-setup dialog on xPrinter; true when confirmed.
   virtual bool MiseEnPage(QPrinter& xPrinter, QWidget* xParent) = 0;
-  // Save dialog: the file chosen (empty: cancelled) and, in chFiltre, the filter chosen.
-  virtual QString FichierEnregistrer(const QString& chTitre, const QStringList& filtres,
+  // Save dialog opening in chDossier with chFiltre chosen: the file chosen (empty: cancelled)
+  // and, in chFiltre, the filter chosen.
+  virtual QString FichierEnregistrer(const QString& chTitre, const QString& chDossier, const QStringList& filtres,
                                      QString& chFiltre, QWidget* xParent) = 0;
   // Open dialog: the file chosen, empty when cancelled.
   virtual QString FichierOuvrir(const QString& chTitre, const QString& chFiltre,

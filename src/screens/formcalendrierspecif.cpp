@@ -206,7 +206,9 @@ void TFormCalendrierSpecif::ProposeCopie() {
 bool TFormCalendrierSpecif::CopiePeriode(const QList<int>& postes) {
   int iPoste = 0;
   try {
-    SPDupliqueAutreMachine->Prepare();
+    // All or nothing: the copies already made are undone with the failing one.
+    TPorteeTransaction transaction(IBTrans, TPorteeTransaction::pfRetenir);
+    TPreparationProcedure preparation(*SPDupliqueAutreMachine);
     const int iEntrees = SPDupliqueAutreMachine->NbSorties();
     SPDupliqueAutreMachine->Params()[iEntrees].SetAsInteger(FCleValidee);
     SPDupliqueAutreMachine->Params()[iEntrees + 1].SetAsInteger(ModeRemplacement);
@@ -218,19 +220,11 @@ bool TFormCalendrierSpecif::CopiePeriode(const QList<int>& postes) {
       if (SPDupliqueAutreMachine->NbSorties() > 0 && SPDupliqueAutreMachine->Params()[0].AsInteger() <= 0)
         throw EErreur(QStringLiteral("la période ou le poste n'existe plus."));
     }
-    SPDupliqueAutreMachine->Unprepare();
-    IBTrans->CommitRetaining();
-    return true;
   } catch (const EErreur& e) {
-    // All or nothing: the copies already made are undone with the failing one.
-    try {
-      SPDupliqueAutreMachine->Unprepare();
-      if (IBTrans->InTransaction()) IBTrans->RollbackRetaining();
-    } catch (const EErreur&) {
-    }
     MsgErreur(QStringLiteral("Erreur dans la copie du calendrier sur le poste %1 : \n\r").arg(iPoste) + e.Message());
     return false;
   }
+  return true;
 }
 
 void TFormCalendrierSpecif::SurAnnulation() {

@@ -112,18 +112,22 @@ void TFormDupliqueCalendrier::BtnValiderClick() {
 
 bool TFormDupliqueCalendrier::Copier(int iSource) {
   try {
-    FTrans->AssurerActive();
-    const QString chNom = QString::fromLatin1(NomProcedure(FType));
-    if (FSPDuplique->StoredProcName() != chNom) {
-      FSPDuplique->Unprepare();
-      FSPDuplique->SetStoredProcName(chNom);
+    int iResultat = 0;
+    {
+      // A lock conflict or a refusal of the database: nothing of the copy is kept, the
+      // window stays open so that the user may try again or give up.
+      TPorteeTransaction transaction(FTrans, TPorteeTransaction::pfRetenir);
+      const QString chNom = QString::fromLatin1(NomProcedure(FType));
+      if (FSPDuplique->StoredProcName() != chNom) {
+        FSPDuplique->Unprepare();
+        FSPDuplique->SetStoredProcName(chNom);
+      }
+      if (!FSPDuplique->Prepared()) FSPDuplique->Prepare();
+      FSPDuplique->ParamByName(QStringLiteral("IANCPOSTE")).SetAsInteger(iSource);
+      FSPDuplique->ParamByName(QStringLiteral("INOUVPOSTE")).SetAsInteger(FPosteCible);
+      FSPDuplique->ExecProc();
+      iResultat = FSPDuplique->ParamByName(QStringLiteral("BRESULT")).AsInteger();
     }
-    if (!FSPDuplique->Prepared()) FSPDuplique->Prepare();
-    FSPDuplique->ParamByName(QStringLiteral("IANCPOSTE")).SetAsInteger(iSource);
-    FSPDuplique->ParamByName(QStringLiteral("INOUVPOSTE")).SetAsInteger(FPosteCible);
-    FSPDuplique->ExecProc();
-    const int iResultat = FSPDuplique->ParamByName(QStringLiteral("BRESULT")).AsInteger();
-    FTrans->CommitRetaining();
     if (iResultat == ResultatRefus) {
       MsgAttention(QStringLiteral("Le calendrier n'a pas été copié : le poste source ou le poste "
                                   "destination n'existe plus."));
@@ -132,12 +136,6 @@ bool TFormDupliqueCalendrier::Copier(int iSource) {
     }
     return true;
   } catch (const EErreur& e) {
-    // A lock conflict or a refusal of the database: nothing of the copy is kept, the window
-    // stays open so that the user may try again or give up.
-    try {
-      if (FTrans->InTransaction()) FTrans->RollbackRetaining();
-    } catch (const EErreur&) {
-    }
     MsgErreur(e.Message());
     return false;
   }

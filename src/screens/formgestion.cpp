@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,9 +28,10 @@
 #include "forms/dbgridplus.h"
 #include "forms/fenetres.h"
 #include "forms/outilsgestion.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "controls/formpreparationrapport.h"
 #include "report/quickrep.h"
+#include "report/tableur.h"
 
 #include <QAbstractItemModel>
 #include <cmath>
@@ -172,6 +174,7 @@ TFormGestion::TFormGestion(QWidget* xProprietaire) : TFormBase(xProprietaire) {
   Cadre = new TCadre2Btn(this);
   disposition->addWidget(Cadre);
   Cadre->BtnImprimer()->OnClickMenu = [this](TBtnImprimerFleche*, bool bDirecte, bool) { ImprimeListe(!bDirecte); };
+  Cadre->BtnImprimer()->OnExporter = [this](TBtnImprimerFleche*) { ExporteListe(); };
   // A double click on a row opens it on the edit page.
   connect(Grille, &QAbstractItemView::doubleClicked, this, [this] { ChoisitPage(pgModification); });
 
@@ -206,17 +209,15 @@ void TFormGestion::DefinitTable(const QString& chTable, const QString& chChampCl
 bool TFormGestion::NumeroExiste(TProcedureStockee* xProc, const QString& chParamNumero, const QString& chNumero,
                                 int iOperation, const QString& chEtape) {
   try {
-    IBTrans->AssurerActive();
-    xProc->Prepare();
+    // The screen's transaction stays open: its dataset is being edited.
+    TPorteeTransaction transaction(IBTrans, TPorteeTransaction::pfEmprunt);
+    TPreparationProcedure preparation(*xProc);
     QString numero = chNumero;
     while (numero.endsWith(QLatin1Char(' '))) numero.chop(1);
     xProc->ParamByName(chParamNumero).SetAsString(numero);
     xProc->ParamByName(QStringLiteral("INUMOPERATION")).SetAsInteger(iOperation);
     xProc->ExecProc();
-    const bool bExiste = xProc->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
-    xProc->Unprepare();
-    if (IBTrans->InTransaction()) IBTrans->CommitRetaining();
-    return bExiste;
+    return xProc->ParamByName(QStringLiteral("BEXIST")).AsInteger() != 0;
   } catch (const EErreur& e) {
     MsgAttention(QStringLiteral("Erreur dans %1 avec le message : ").arg(chEtape) + e.Message());
     return true;
@@ -393,6 +394,17 @@ void TFormGestion::ImprimeListe(bool bApercu) {
   LancerRapport(std::move(demande));
 }
 
+void TFormGestion::ExporteListe() {
+  if (!Jeu->Active()) return;
+  const QString chFichier = DemandeFichierTableur(this, QStringLiteral("Exporter la liste vers un tableur"));
+  if (chFichier.isEmpty()) return;
+  try {
+    EcritTableur(Grille->Tableau(windowTitle()), chFichier);
+  } catch (const EErreur& e) {
+    MsgErreur(e.Message());
+  }
+}
+
 void TFormGestion::ChoisitPage(TPage page) { PageCtrl->setCurrentIndex(page); }
 
 void TFormGestion::ActiveCadre() { Cadre->Active(!DBGestion->EnModification()); }
@@ -470,6 +482,14 @@ void TFormGestion::Masquage() {
       if (l.Requete && l.Requete->Active()) l.Requete->Close();
     if (IBTrans->InTransaction()) IBTrans->Commit();
   });
+}
+
+void TFormGestion::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  TFormBase::keyPressEvent(e);
 }
 
 bool TFormGestion::CloseQuery() {

@@ -76,6 +76,17 @@ struct TLiensEcrans {
   // Reads the whole plan again (calendars included).
   std::function<void()> RechargerPlanning;
 
+  // Calls f(name, link) for every link above (see TLiensPlanning::PourChaqueLien).
+  template <class F>
+  void PourChaqueLien(F&& f) {
+    f("LiensEcrans.ModeVerrouille", ModeVerrouille);
+    f("LiensEcrans.PlanningVisible", PlanningVisible);
+    f("LiensEcrans.RechargerOF", RechargerOF);
+    f("LiensEcrans.HeuresPlanning", HeuresPlanning);
+    f("LiensEcrans.PlanningModifie", PlanningModifie);
+    f("LiensEcrans.RechargerPlanning", RechargerPlanning);
+  }
+
   bool EstVerrouille() const { return ModeVerrouille && ModeVerrouille(); }
   bool EstPlanningVisible() const { return PlanningVisible && PlanningVisible(); }
 };
@@ -127,9 +138,13 @@ class TFormGestion : public TFormBase {
   // the grid's sort and the dataset's filter), through the preview or straight to the
   // printer. CreeRapportListe makes that report (the caller owns it).
   void ImprimeListe(bool bApercu);
+  // The list as the grid shows it, to a spreadsheet the user names (".xlsx" or ".csv").
+  void ExporteListe();
   TQuickRep* CreeRapportListe();
 
  protected:
+  // Escape closes the screen, as its "Fermer" does (refused while a record is edited).
+  void keyPressEvent(QKeyEvent* e) override;
   // Called by the screen's constructor once its SQL and columns are set. Keys are drawn from
   // the generator of chTableCle (default: the table's own).
   void DefinitTable(const QString& chTable, const QString& chChampCle, const QString& chTableCle = {});

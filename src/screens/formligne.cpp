@@ -6,6 +6,7 @@
 #include "base/messages.h"
 #include "data/outilsjeux.h"
 #include "data/reglages.h"
+#include "data/reglagesdecrits.h"
 #include "fb/champ.h"
 #include "fb/jeumodifiable.h"
 #include "fb/requete.h"
@@ -88,7 +89,7 @@ TFormLigne::~TFormLigne() {
   disconnect(EditNom, nullptr, this, nullptr);
 }
 
-bool TFormLigne::ModifLignes() { return LitBooleen(QStringLiteral("Ligne"), QStringLiteral("ModifLignes"), false); }
+bool TFormLigne::ModifLignes() { return ReglagesLigne::ModifLignes.Lit(); }
 
 void TFormLigne::InstalleCadence() {
   if (TChamp* f = Jeu->FindField(QStringLiteral("CAD_INST")); f && !f->OnGetText) f->OnGetText = &TexteCadence;

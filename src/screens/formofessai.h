@@ -58,7 +58,7 @@ class TFormOFEssai : public TFormGestion {
 
 extern TFormOFEssai* FormOFEssai;
 
-// Shows the trial orders screen ("&Gestion des essais").
+// Shows the trial orders screen ("Gestion des &essais").
 void OuvreFormOFEssai(QWidget* xProprietaire = nullptr);
 // Shows it on the trial whose C_ESSAI is iCEssai, on its page "Modification" (a double click
 // on a trial of the planning).

@@ -3,17 +3,16 @@
 // folder (see reglagestemporaires.h).
 #include <QApplication>
 
+#include "../base/applicationtest.h"
 #include "../data/reglagestemporaires.h"
 #include "app/traductionsqt.h"
 
+// With Qt's French translations, as the program has them.
 inline QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_app";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = [] {
-    auto* a = new QApplication(argc, argv);
-    InstalleTraductionsQt(*a);
+  static QApplication& app = []() -> QApplication& {
+    QApplication& a = ApplicationTest();
+    InstalleTraductionsQt(a);
     return a;
   }();
-  return *app;
+  return app;
 }

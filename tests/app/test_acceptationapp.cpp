@@ -90,17 +90,11 @@ class AcceptationApp : public Dm5Test {
     // asked; asked again, the database answers that this workstation may plan, which the
     // module keeps as "nobody else", so its flag is not what tells.)
     EXPECT_EQ(dm5->PostePlanificateur(), dm5->NomPoste());
-    {
-      TConnexion lecteur;
-      lecteur.SetDatabaseName(FBase);
-      lecteur.SetParams(ParamsDefaut());
-      lecteur.Open();
-      EXPECT_EQ(ValeurSql(lecteur, QStringLiteral("SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1"))
-                    .toString()
-                    .trimmed(),
-                dm5->NomPoste());
-      lecteur.Close();
-    }
+    EXPECT_EQ(ValeurAilleurs(FBase, ParamsDefaut(),
+                             QStringLiteral("SELECT NOM_POSTE FROM SP_POSTE_PLANIFICATION WHERE ID = 1"))
+                  .toString()
+                  .trimmed(),
+              dm5->NomPoste());
     EXPECT_FALSE(FormPrincipale->LabelPostePlanif->isVisible());
 
     // Undone from the toolbar, the order waits again.

@@ -18,6 +18,8 @@
 #include "base/reponseurscripte.h"
 #include "base/widgets/messagesdialogue.h"
 #include "controls/majauge.h"
+#include "dbplanning/formplanning.h"
+#include "screens/formgestion.h"
 
 namespace {
 
@@ -124,6 +126,28 @@ TEST_F(Demarrage, ErreurPendantLaCreationDesFenetres) {
   EXPECT_EQ(d->Executer(), csErreurProgramme);
   EXPECT_EQ(reponses.Textes(TReponseurScripte::TGenre::Erreur),
             QStringList{QStringLiteral("Echec : erreur dans le programme avec le message :\n\rboum")});
+  EXPECT_EQ(FenetresRestantes(), QStringList());
+}
+
+// A window that did not join the others stops the start-up with the name of each link left
+// unset, rather than leaving the feature silently missing.
+TEST_F(Demarrage, UnLienNonEtabliArreteLeDemarrageEtLeNomme) {
+  TReponseurScripte reponses;
+  auto d = Prepare({}, true);
+  d->OnJournal = [this](const QString& t) {
+    FJournal << t;
+    // Set by the toolbar's step, taken away before the last step.
+    if (t == QStringLiteral("Cr\u00E9ation de l'\u00E9cran 'Recherche' ...")) {
+      LiensPlanning.MajBoutonsZoom = nullptr;
+      LiensEcrans().RechargerOF = nullptr;
+    }
+  };
+  EXPECT_EQ(d->Executer(), csErreurProgramme);
+  EXPECT_EQ(reponses.Textes(TReponseurScripte::TGenre::Erreur),
+            QStringList{QStringLiteral("Echec : erreur dans le programme avec le message :\n\r"
+                                       "Liens entre fen\u00EAtres non \u00E9tablis au d\u00E9marrage : "
+                                       "LiensPlanning.MajBoutonsZoom, LiensEcrans.RechargerOF")});
+  EXPECT_FALSE(FJournal.contains(QStringLiteral("boucle")));
   EXPECT_EQ(FenetresRestantes(), QStringList());
 }
 

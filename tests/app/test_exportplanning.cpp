@@ -3,6 +3,7 @@
 // tools. Bad requests end with one French line on the error output and no file.
 #include <gtest/gtest.h>
 
+#include "../outils/lecturetableur.h"
 #include "../report/outilspdf.h"
 #include "app/exportplanning.h"
 #include "base/erreur.h"
@@ -79,11 +80,13 @@ TEST(DemandeExport, ArgumentsLus) {
   } cas[] = {
       {{"--exporter-planning", "plan.pdf"}, {}, TFormatExport::PDF},
       {{"--EXPORTER-PLANNING", "Plan.PNG"}, {}, TFormatExport::PNG},
+      {{"--exporter-planning", "plan.xlsx"}, {}, TFormatExport::XLSX},
+      {{"--exporter-planning", "Plan.CSV"}, {}, TFormatExport::CSV},
       {{"--exporter-planning", "plan.pdf", "--du", "01/02/2030", "--au", "03/02/2030"}, {}, TFormatExport::PDF},
-      {{"--exporter-planning"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf ou fichier.png).", {}},
-      {{"--exporter-planning", "--du", "01/02/2030"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf ou fichier.png).", {}},
-      {{"--exporter-planning", "plan.doc"}, "Type de fichier inconnu : « plan.doc » (attendu .pdf ou .png).", {}},
-      {{"--exporter-planning", "plan"}, "Type de fichier inconnu : « plan » (attendu .pdf ou .png).", {}},
+      {{"--exporter-planning"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf, .png, .xlsx ou .csv).", {}},
+      {{"--exporter-planning", "--du", "01/02/2030"}, "Aucun nom de fichier après --exporter-planning (fichier.pdf, .png, .xlsx ou .csv).", {}},
+      {{"--exporter-planning", "plan.doc"}, "Type de fichier inconnu : « plan.doc » (attendu .pdf, .png, .xlsx ou .csv).", {}},
+      {{"--exporter-planning", "plan"}, "Type de fichier inconnu : « plan » (attendu .pdf, .png, .xlsx ou .csv).", {}},
       {{"--exporter-planning", "plan.pdf", "--du", "31/02/2030", "--au", "03/03/2030"},
        "Date illisible après --du : « 31/02/2030 » (attendu JJ/MM/AAAA).", {}},
       {{"--exporter-planning", "plan.pdf", "--du", "01/02/2030", "--au", "demain"},
@@ -145,6 +148,58 @@ TEST_F(ExportPlanning, PdfDUnePeriodeDonnee) {
   for (int x = 0; x < 842; x += 5) EXPECT_EQ(page.pixelColor(x, 12), QColor(Qt::white)) << x;
   for (int y = 0; y < 595; y += 5) EXPECT_EQ(page.pixelColor(12, y), QColor(Qt::white)) << y;
   EXPECT_TRUE(r.Erreurs.isEmpty()) << r.Erreurs.join('\n').toStdString();
+}
+
+// The plan as a spreadsheet: every order of the plan once, planned ones with their line and
+// dates, waiting ones under "Attente"; the same rows in ".xlsx" and ".csv".
+TEST_F(ExportPlanning, TableurUneLigneParOF) {
+  TConnexion cnx;
+  cnx.SetDatabaseName(FBase);
+  cnx.SetParams(ParamsBase());
+  cnx.Open();
+  TTransaction t;
+  t.SetDefaultDatabase(&cnx);
+  cnx.SetDefaultTransaction(&t);
+  TRequete q;
+  q.SetDatabase(&cnx);
+  q.SetTransaction(&t);
+  q.SetSQL(QStringLiteral("select N_OF, N_POSTE from SP_VUEOF_PLANNING"));
+  q.Open();
+  QMap<QString, bool> planifies;  // order number -> on a line
+  for (; !q.Eof(); q.Next())
+    planifies[q.FieldByName(QStringLiteral("N_OF")).AsString().trimmed()] = !q.FieldByName(QStringLiteral("N_POSTE")).IsNull();
+  q.Close();
+  t.Commit();
+  cnx.Close();
+  ASSERT_FALSE(planifies.isEmpty());
+
+  const QStringList titres = {"Ligne", "N° OF", "Article", "Client", "Début préparation", "Début production",
+                              "Fin production", "Fin finalisation", "Délai", "Etat", "En retard"};
+  QList<QStringList> lignesCsv;
+  for (const char* extension : {"xlsx", "csv"}) {
+    SCOPED_TRACE(extension);
+    const QString chemin = Sortie(QStringLiteral("plan.") + QLatin1String(extension));
+    const TResultat r = Lancer({"--exporter-planning", chemin});
+    ASSERT_EQ(r.iCode, 0) << r.Erreurs.join('\n').toStdString();
+    const LectureTableur::TFeuille f = LectureTableur::Lire(chemin);
+    ASSERT_TRUE(f.erreur.isEmpty()) << f.erreur.toStdString();
+    EXPECT_EQ(f.titres, titres);
+    QMap<QString, int> vus;
+    for (const auto& ligne : f.lignes) {
+      const QString numero = ligne.value(1).texte;
+      ++vus[numero];
+      ASSERT_TRUE(planifies.contains(numero)) << numero.toStdString();
+      const bool surLigne = ligne.value(0).texte != QStringLiteral("Attente");
+      EXPECT_EQ(surLigne, planifies[numero]) << numero.toStdString();
+      if (surLigne && QLatin1String(extension) == QLatin1String("xlsx")) {
+        EXPECT_EQ(ligne.value(4).sorte, LectureTableur::TCellule::Date) << numero.toStdString();
+        EXPECT_LE(ligne.value(4).date, ligne.value(7).date) << numero.toStdString();
+      }
+      EXPECT_TRUE(ligne.value(10).texte == QStringLiteral("Oui") || ligne.value(10).texte == QStringLiteral("Non"));
+    }
+    EXPECT_EQ(vus.keys(), planifies.keys());
+    for (auto it = vus.cbegin(); it != vus.cend(); ++it) EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+  }
 }
 
 // The PNG: A4 at 150 dpi, the same page as the PDF's.

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -74,7 +75,7 @@ TEST_F(Principale, MenusEtBoutons) {
   QStringList menus;
   for (QAction* a : FormPrincipale->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, (QStringList{"&Fichier", "&Configuration", "&Planning", "&Rapports", "&Outils",
-                                "&Aide", "&Fenêtre"}));
+                                "&Aide", "Fe&nêtre"}));
   // Sub-menus shown as their entries' captions, one level deep.
   const auto entrees = [](QMenu* m) {
     QStringList l;
@@ -91,16 +92,16 @@ TEST_F(Principale, MenusEtBoutons) {
   };
   EXPECT_EQ(entrees(FormPrincipale->MnuConfiguration),
             (QStringList{"D&ivers", "  &Etat du calendrier", "  &Jours particuliers",
-                         "  Voir le calendrier", "  &Ateliers", "  &Equipes", "Personnels",
+                         "  Voir le calendrier", "  &Ateliers", "  E&quipes", "Personnels",
                          "  &Responsables", "  &Personnel", "&Articles", "&Clients"}));
   EXPECT_EQ(entrees(FormPrincipale->MnuPlanning),
-            (QStringList{"&Gestion des OFs", "&Gestion des essais", "-", "&Afficher le planning"}));
+            (QStringList{"&Gestion des OFs", "Gestion des &essais", "-", "&Afficher le planning"}));
   EXPECT_EQ(entrees(FormPrincipale->MnuOutils), (QStringList{"&Options", "-", "&Calculatrice"}));
 
   QStringList boutons;
   for (QAction* a : FormPrincipale->ToolBar->actions())
     if (!a->isSeparator()) boutons << a->text();
-  EXPECT_EQ(boutons, (QStringList{"&Quitter", "&Gestion des OFs", "&Gestion des essais",
+  EXPECT_EQ(boutons, (QStringList{"&Quitter", "&Gestion des OFs", "Gestion des &essais",
                                   "&Afficher le planning", "&A propos ..."}));
   EXPECT_TRUE(FormPrincipale->ToolBar->findChild<QToolButton*>("BtnOFs"));
   EXPECT_TRUE(FormPrincipale->ToolBar->findChild<QToolButton*>("BtnEssai"));
@@ -129,8 +130,40 @@ TEST_F(Principale, MenusEtBoutons) {
   const QMap<QString, bool> fenetre = EntreesOuvertes(FormPrincipale->MnuFenetre);
   EXPECT_EQ(fenetre.value("Réorganiser les fenêtres du planning (2 lignes)"), false);
   EXPECT_EQ(fenetre.value("Réorganiser les fenêtres du planning (3 lignes)"), false);
+  EXPECT_EQ(fenetre.value("Légende"), false);
   EXPECT_EQ(fenetre.value("Verrouiller les fenêtres du planning"), true);
   EXPECT_EQ(EntreesOuvertes(FormPrincipale->MnuOutils).value("&Calculatrice"), true);
+}
+
+// Alt and a letter opens one menu, or picks one entry of an open menu: no two entries of the
+// menu bar, nor of one menu, may share their letter.
+TEST_F(Principale, LettresAltUniquesParMenu) {
+  Montre();
+  const auto lettre = [](const QString& texte) -> QChar {
+    for (int i = 0; i + 1 < texte.size(); ++i) {
+      if (texte[i] != QLatin1Char('&')) continue;
+      if (texte[i + 1] == QLatin1Char('&')) {
+        ++i;
+        continue;
+      }
+      return texte[i + 1].toLower();
+    }
+    return {};
+  };
+  std::function<void(const QString&, const QList<QAction*>&)> verifier = [&](const QString& nom, const QList<QAction*>& actions) {
+    QMap<QChar, QString> prises;
+    for (QAction* a : actions) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QChar c = lettre(a->text());
+      if (!c.isNull()) {
+        EXPECT_FALSE(prises.contains(c)) << nom.toStdString() << ": \"" << a->text().toStdString() << "\" and \""
+                                         << prises.value(c).toStdString() << "\" share Alt+" << QString(c).toStdString();
+        prises.insert(c, a->text());
+      }
+      if (a->menu()) verifier(a->text(), a->menu()->actions());
+    }
+  };
+  verifier(QStringLiteral("menu bar"), FormPrincipale->menuBar()->actions());
 }
 
 TEST_F(Principale, ModeVerrouilleLuEtReecritAvecLaCocheDesFenetres) {

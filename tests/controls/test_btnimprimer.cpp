@@ -41,7 +41,7 @@ void Cliquer(QMenu* m, QAction* a) {
 QMenu* OuvrirMenu(TBtnImprimerFleche& b) {
   QTest::mouseClick(b.PartieFleche(), Qt::LeftButton);
   QMenu* menu = b.Menu();
-  if (!menu || !Attendre([&] { return menu->isVisible(); })) return nullptr;
+  if (!menu || !QTest::qWaitFor([&] { return menu->isVisible(); })) return nullptr;
   return menu;
 }
 
@@ -92,13 +92,13 @@ TEST_F(BtnImprimer, ChoixDuMenuDevientLeDefaut) {
   QMenu* sousMenu = liste->menu();
   ASSERT_NE(sousMenu, nullptr);
   Cliquer(menu, liste);  // opens the submenu
-  ASSERT_TRUE(Attendre([&] { return sousMenu->isVisible(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return sousMenu->isVisible(); }));
   Cliquer(sousMenu, Entree(sousMenu, "Impression directe"));
   EXPECT_EQ(choix.n, 1);
   EXPECT_TRUE(choix.directe);
   EXPECT_TRUE(choix.liste);
   EXPECT_EQ(b.ImpressionDefaut(), tiListeImpression);
-  ASSERT_TRUE(Attendre([&] { return b.Menu() == nullptr; }));  // the menu is emptied
+  ASSERT_TRUE(QTest::qWaitFor([&] { return b.Menu() == nullptr; }));  // the menu is emptied
 
   // A later click on the main part prints the list directly.
   QTest::mouseClick(b.PartiePrincipale(), Qt::LeftButton);

@@ -434,7 +434,7 @@ TEST_F(DateHeureTest, BoiteDateHeure) {
   QTest::mouseClick(boite->BoutonDeroulant(), Qt::LeftButton);
   ASSERT_TRUE(boite->PopupOuvert());
   QTest::mouseClick(boite->Popup(), Qt::LeftButton, {}, QPoint(-50, -50));
-  ASSERT_TRUE(Attendre([&] { return !boite->PopupOuvert(); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !boite->PopupOuvert(); }));
   EXPECT_EQ(annulations, 2);
   EXPECT_EQ(boite->text(), QString("20/05/2026 07:30"));
 

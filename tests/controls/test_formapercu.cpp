@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -196,7 +197,7 @@ TEST_F(Apercu, ActiveeSansDemandeLaFenetreSeFerme) {
   EXPECT_EQ(FormPreparationRapport->size(), QSize(270, 81));
   FormPreparationRapport->show();
   FormPreparationRapport->activateWindow();
-  EXPECT_TRUE(Attendre([] { return !FormPreparationRapport->isVisible(); }));
+  EXPECT_TRUE(QTest::qWaitFor([] { return !FormPreparationRapport->isVisible(); }));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_EQ(TRapportEssai::NbVivants, 0);
 }
@@ -420,12 +421,22 @@ TEST_F(Apercu, EnregistrerAjouteQrpAuNomSansPoint) {
     Cliquer(FormApercu->BtnEnregistrer);
     EXPECT_TRUE(QFile::exists(Chemin(QString::fromUtf8(c.ecrit)))) << c.saisi;
   }
+  // The dialog opens in the user's documents on PDF, the first of its types.
   EXPECT_EQ(FDialogues.DerniersFiltres(), TQRPrinter::FiltresEnregistrement());
-  EXPECT_EQ(TQRPrinter::FiltresEnregistrement().first(), QStringLiteral("Fichier rapports (*.qrp)"));
+  EXPECT_EQ(TQRPrinter::FiltresEnregistrement(),
+            (QStringList{QStringLiteral("Document PDF (*.pdf)"), QStringLiteral("Fichier rapports (*.qrp)"),
+                         QStringLiteral("Image PNG (*.png)")}));
+  EXPECT_EQ(FDialogues.DernierFiltreInitial(), TQRPrinter::FiltrePDF());
+  EXPECT_EQ(FDialogues.DernierDossier(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
   FDialogues.RepondreEnregistrer(Chemin(QStringLiteral("plan.pdf")), TQRPrinter::FiltrePDF());
   Cliquer(FormApercu->BtnEnregistrer);
   EXPECT_EQ(NbPagesPdf(Chemin(QStringLiteral("plan.pdf"))), 2);
+  // A PDF named without a dot gets its suffix, as the report's own type does.
+  FDialogues.RepondreEnregistrer(Chemin(QStringLiteral("plan-mars")), TQRPrinter::FiltrePDF());
+  Cliquer(FormApercu->BtnEnregistrer);
+  EXPECT_EQ(NbPagesPdf(Chemin(QStringLiteral("plan-mars.pdf"))), 2);
+  EXPECT_FALSE(QFile::exists(Chemin(QStringLiteral("plan-mars"))));
   EXPECT_TRUE(FMessages.Textes().isEmpty()) << FMessages.Textes().join("|").toStdString();
 
   // A folder where the file should go: said, nothing written.

@@ -539,6 +539,47 @@ TEST_F(NouvelleBase, LaProcedureDeSauvegardeEcritQuandLeProgrammeLAppelle) {
   Executer(FCnx, {"delete from SP_OF", "delete from SP_POSTE"});
 }
 
+// A database made by the previous version of the program has neither the plan's save count
+// nor the procedure that counts: connecting brings it up to date, once.
+TEST(MiseAJour, UneBaseDeLaVersionPrecedenteRecoitLeCompteDesEnregistrements) {
+  Application();
+  QTemporaryDir dossier;
+  const QString chemin = dossier.filePath("ancienne.fdb");
+  CreationBase::CreerBase(chemin, kParams, false);
+  TConnexion cnx;
+  cnx.SetDatabaseName(chemin);
+  cnx.SetParams(kParams);
+  cnx.Open();
+  // As the previous version made it.
+  Executer(cnx, {"DROP PROCEDURE SP_NOTER_ENREGISTREMENT"});
+  Executer(cnx, {"ALTER TABLE SP_POSTE_PLANIFICATION DROP NUM_ENREGISTREMENT",
+                 "ALTER TABLE SP_POSTE_PLANIFICATION DROP POSTE_ENREGISTREMENT"});
+  Executer(cnx, {"UPDATE SP_POSTE_PLANIFICATION SET NOM_POSTE = 'POSTE-A' WHERE ID = 1"});
+
+  EXPECT_TRUE(CreationBase::MettreAJour(cnx));
+  // The right's row kept what it held; the first save counted is the first.
+  EXPECT_EQ(Valeur(cnx, "select NOM_POSTE from SP_POSTE_PLANIFICATION where ID = 1").toString(), "POSTE-A");
+  EXPECT_EQ(Valeur(cnx, "select INUMENREGISTREMENT from SP_NOTER_ENREGISTREMENT('POSTE-A')").toInt(), 1);
+  EXPECT_EQ(Valeur(cnx, "select INUMENREGISTREMENT from SP_NOTER_ENREGISTREMENT('POSTE-B')").toInt(), 2);
+  EXPECT_EQ(Valeur(cnx, "select POSTE_ENREGISTREMENT from SP_POSTE_PLANIFICATION where ID = 1").toString(),
+            "POSTE-B");
+  // Up to date now: nothing more to do, nothing lost.
+  EXPECT_FALSE(CreationBase::MettreAJour(cnx));
+  EXPECT_EQ(Valeur(cnx, "select NUM_ENREGISTREMENT from SP_POSTE_PLANIFICATION where ID = 1").toInt(), 2);
+  cnx.Close();
+
+  // A new database has it all from the start.
+  const QString neuve = dossier.filePath("neuve.fdb");
+  CreationBase::CreerBase(neuve, kParams, false);
+  TConnexion cnxNeuve;
+  cnxNeuve.SetDatabaseName(neuve);
+  cnxNeuve.SetParams(kParams);
+  cnxNeuve.Open();
+  EXPECT_FALSE(CreationBase::MettreAJour(cnxNeuve));
+  EXPECT_EQ(Valeur(cnxNeuve, "select NUM_ENREGISTREMENT from SP_POSTE_PLANIFICATION where ID = 1").toInt(), 0);
+  cnxNeuve.Close();
+}
+
 TEST_F(NouvelleBase, PosteInconnuSignaleEnFrancais) {
   TProcedureStockee p;
   p.SetDatabase(&FCnx);

@@ -7,15 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "fb/ecouteurevenements.h"
 #include "fb/erreurbase.h"
 #include "serveurtest.h"
+#include "../fb/serveurgele.h"
 
 namespace {
 
@@ -125,8 +122,8 @@ TEST_F(Dm5Serveur, AfterAServerRestartEachWorkstationReconnectsAndReloads) {
 }
 
 // The server frozen (its process stopped) while a workstation holds the right with unsaved
-// changes: the application keeps turning, a call of the interface thread is cut and told in
-// French instead of holding the application, and once the server goes on the workstation
+// changes and does nothing: the application keeps turning, the listener finds the server
+// silent and the planner is told in French, and once the server goes on the workstation
 // attaches again and has its right back.
 TEST_F(Dm5Serveur, AFrozenServerNeverHoldsTheWorkstationAndNothingIsLostWhenItGoesOn) {
   DonnerMotDePasse();
@@ -141,51 +138,25 @@ TEST_F(Dm5Serveur, AFrozenServerNeverHoldsTheWorkstationAndNothingIsLostWhenItGo
   // The change of holder is heard before the server stops.
   ASSERT_TRUE(AttendreQue([&] { return ca.Evenements.contains("SP_POSTE_PLANIFICATION"); }, 10000));
 
-  QFile fichierPid(TBaseServeur::Dossier() + "/pid");
-  ASSERT_TRUE(fichierPid.open(QIODevice::ReadOnly));
-  const pid_t serveur = static_cast<pid_t>(fichierPid.readAll().trimmed().toLongLong());
-  ASSERT_GT(serveur, 0);
-  ASSERT_EQ(::kill(serveur, SIGSTOP), 0);
-  // Whatever the test meets, the server goes on after a while: a failure never hangs.
-  std::mutex m;
-  std::condition_variable cv;
-  bool bRepris = false;
-  std::thread secours([&] {
-    std::unique_lock<std::mutex> verrou(m);
-    cv.wait_for(verrou, std::chrono::seconds(120), [&] { return bRepris; });
-    ::kill(serveur, SIGCONT);
-  });
-  const auto reprendre = [&] {
-    {
-      std::lock_guard<std::mutex> verrou(m);
-      bRepris = true;
-    }
-    cv.notify_all();
-    if (secours.joinable()) secours.join();
-  };
-
-  // The listener checks the frozen server on its own thread meanwhile.
-  AttendreQue([] { return false; }, 2000);
-
-  // A call of the interface thread on the frozen server is cut, and says why.
-  bool bCoupe = false;
-  try {
-    a->GestionPostePlanif(true, Tdm5::mppDemander, false);
-  } catch (const EErreurBase& e) {
-    bCoupe = true;
-    EXPECT_TRUE(e.ConnexionPerdue());
-    EXPECT_TRUE(e.Message().startsWith(QString::fromUtf8("Le serveur de la base de données ne répond plus")))
-        << e.Message().toStdString();
-  }
-  EXPECT_TRUE(bCoupe);
-  // The listener's connection was cut with the others: the planner is told once.
-  EXPECT_TRUE(AttendreQue([&] { return !FReponses.Textes().isEmpty(); }, 20000));
+  TServeurGele gel(TBaseServeur::Dossier());
+  ASSERT_NO_FATAL_FAILURE(gel.Geler());
+  int tics = 0;
+  QTimer minuterie;
+  minuterie.setInterval(50);
+  QObject::connect(&minuterie, &QTimer::timeout, [&] { ++tics; });
+  minuterie.start();
+  // The listener checks the frozen server on its own thread; its connection and DBOrdo's are
+  // cut, and the planner is told once. The event loop turned all along.
+  ASSERT_TRUE(AttendreQue([&] { return !FReponses.Textes().isEmpty(); }, 30000));
   EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention), QStringList({TConnexion::TexteServeurSansReponse()}));
+  // The listener's check waits DelaiSansPoulsMs before it probes: a loop held that long
+  // would have missed most of these ticks.
+  EXPECT_GE(tics, 100);
   FReponses.Effacer();
 
   // The server goes on: the workstation attaches again and, its changes unsaved, holds the
   // right again.
-  reprendre();
+  gel.Reprendre();
   ASSERT_TRUE(AttendreQue([&] {
     try {
       return !a->IBEvents->EnAttente() &&

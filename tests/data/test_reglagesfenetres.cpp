@@ -9,19 +9,14 @@
 #include <QTimer>
 #include <functional>
 
+#include "../base/applicationtest.h"
 #include "data/reglages.h"
 #include "data/reglagesfenetres.h"
 #include "reglagestemporaires.h"
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_datawidgets";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 QSize Ecran() { return QGuiApplication::primaryScreen()->geometry().size(); }
 

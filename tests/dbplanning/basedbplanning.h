@@ -104,20 +104,7 @@ class BaseDBPlanning : public ::testing::Test {
   }
 
   // One value read by a connection of its own (what another workstation sees).
-  static QVariant ValeurAilleurs(const QString& sql) {
-    TConnexion cnx;
-    TTransaction t;
-    Connecter(cnx, t);
-    TRequete q;
-    q.SetDatabase(&cnx);
-    q.SetSQL(sql);
-    q.Open();
-    QVariant v = q.IsEmpty() || q.Fields(0).IsNull() ? QVariant() : q.Fields(0).Value();
-    q.Close();
-    t.Commit();
-    cnx.Close();
-    return v;
-  }
+  static QVariant ValeurAilleurs(const QString& sql) { return ::ValeurAilleurs(FCheminBase, ParamsTest(), sql); }
 
   static inline QTemporaryDir* FDir = nullptr;
   static inline QString FCheminBase;

@@ -7,13 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-inline QApplication* ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "test_dbplanning";
-  static char* argv[] = {nom, nullptr};
-  if (!QCoreApplication::instance()) new QApplication(argc, argv);
-  return qobject_cast<QApplication*>(QCoreApplication::instance());
-}
+#include "../base/applicationtest.h"
+
+inline QApplication* ApplicationGraphique() { return &ApplicationTest(); }
 
 // The menu pops up (unless it shows already), the entry is clicked.
 inline void CliquerEntree(QMenu* menu, QAction* entree) {

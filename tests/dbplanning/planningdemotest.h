@@ -4,6 +4,7 @@
 // message answered by the test (Dm5Test). Each fixture opens the satellite windows it needs.
 #include <QTest>
 
+#include "../base/lienstest.h"
 #include "../data/dm5test.h"
 #include "dbplanning/dbplanningzephon.h"
 #include "dbplanning/formattente.h"
@@ -54,4 +55,6 @@ class PlanningDemoTest : public Dm5Test {
 
   QString FChemin;
   std::unique_ptr<Tdm5> FDm;
+  // The planning window's links: empty around each test.
+  TLiensTest<TLiensPlanning> FLiens{LiensPlanning};
 };

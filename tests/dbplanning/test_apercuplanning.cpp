@@ -12,6 +12,8 @@
 #include "base/widgets/couleurs.h"
 #include "controls/formapercu.h"
 #include "controls/formpreparationrapport.h"
+#include "dbplanning/formlegende.h"
+#include "dbplanning/qrplanning.h"
 #include "planning/core/ligne.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/monscrollbar.h"
@@ -43,6 +45,7 @@ class ApercuPlanning : public FenetresDemo {
     Planning()->SetAffichageSurOFInf(2);
   }
   void TearDown() override {
+    delete FormLegende;
     delete FormApercu;
     delete FormPreparationRapport;
     FenetresDemo::TearDown();
@@ -82,7 +85,15 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
 
   // The text: every line's name, the days of the visible range, the numbers of the orders
   // that show there; no date of the period outside the range.
-  const QString texte = TextePdf(chPdf);
+  const QString tout = TextePdf(chPdf);
+  // Pinned up, the page says what it shows; its title band aside, it shows the range's days.
+  for (const QString& attendu : {QStringLiteral("Planning"), TQRPlanning::TextePeriode(debut, fin),
+                                 QStringLiteral("Imprimé le "), QStringLiteral("page 1 / 1"),
+                                 QStringLiteral("OF d'essai"), QStringLiteral("Maintenant")})
+    EXPECT_TRUE(tout.simplified().contains(attendu)) << attendu.toStdString() << "\n" << tout.toStdString();
+  QStringList lignes = tout.split(QLatin1Char('\n'));
+  lignes.removeIf([](const QString& l) { return l.contains(QStringLiteral("Imprimé le")); });
+  const QString texte = lignes.join(QLatin1Char('\n'));
   for (int i = 0; i < chart->NbLigne(); ++i) {
     QString chNom;
     chart->LigneIndex(i)->NomAffiche(chNom);
@@ -128,13 +139,18 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
     }
   // The drawing, recorded at 96 dpi from 10 mm (38 px): the names column, then the time area
   // to the vertical scroll bar's place; the time scale band on top, the lines sharing the rest.
+  // The chart stands between the page's title band and its legend.
+  const auto* rapport = dynamic_cast<TQRPlanning*>(FormApercu->Rapport());
+  ASSERT_NE(rapport, nullptr);
+  const QRect zone = rapport->ZoneGraphique();
   const double dOrigine = 10 * DpiEnregistrement / MmParPouce;
-  const double dLargeur = 277 * DpiEnregistrement / MmParPouce, dHauteur = 190 * DpiEnregistrement / MmParPouce;
+  const double dLargeur = 277 * DpiEnregistrement / MmParPouce, dHauteur = zone.height();
+  const double dHaut = zone.top();
   const double dTemps = dOrigine + chart->LargeurNomMachine();
   const double dLargeurTemps = dLargeur - chart->LargeurNomMachine() - LargeurBarreVerticale;
   // The time scale prints on white: its labels and ticks aside, the band is white paper.
   int iBlancs = 0, iPoints = 0;
-  for (int y = Px72(dOrigine) + 1; y < Px72(dOrigine + HauteurEntete) - 1; ++y)
+  for (int y = Px72(dHaut) + 1; y < Px72(dHaut + HauteurEntete) - 1; ++y)
     for (int x = Px72(dTemps) + 1; x < Px72(dTemps + dLargeurTemps); ++x, ++iPoints)
       iBlancs += page.pixel(x, y) == qRgb(255, 255, 255);
   EXPECT_GT(iBlancs, iPoints * 6 / 10);
@@ -145,14 +161,45 @@ TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
   const double dMilieu = (std::max(large->DebutOF(), debut) + std::min(large->FinOF(), fin)) / 2;
   const int x = Px72(dTemps + (dMilieu - debut) / (fin - debut) * dLargeurTemps);
   QSet<QRgb> couleurs;
-  for (int y = Px72(dOrigine + HauteurEntete + iLigne * dHauteurLigne);
-       y < Px72(dOrigine + HauteurEntete + (iLigne + 1) * dHauteurLigne); ++y)
+  for (int y = Px72(dHaut + HauteurEntete + iLigne * dHauteurLigne);
+       y < Px72(dHaut + HauteurEntete + (iLigne + 1) * dHauteurLigne); ++y)
     for (int dx : {-6, 0, 6}) couleurs.insert(page.pixel(x + dx, y));
   EXPECT_TRUE(couleurs.contains(QColor(VersQColor(large->Couleur1).rgb()).rgb()))
       << large->NumeroOF.toStdString() << " at x " << x;
   EXPECT_TRUE(couleurs.contains(QColor(VersQColor(large->Couleur2).rgb()).rgb()))
       << large->NumeroOF.toStdString() << " at x " << x;
   EXPECT_TRUE(FReponses.Textes().isEmpty()) << FReponses.Textes().join("|").toStdString();
+}
+
+// "Légende" from the toolbar: the chart's own samples, the trials' colour and the calendar
+// states named as the database names them; a colour changed shows at the next paint.
+TEST_F(ApercuPlanning, LegendeDepuisLaBarreDOutils) {
+  TDBPlanningZephon* chart = Planning();
+  Cliquer(FormToolBar->BtnLegende);
+  ASSERT_TRUE(FormLegende && FormLegende->isVisible());
+  EXPECT_EQ(FormLegende->windowTitle(), QStringLiteral("Légende"));
+  QStringList libelles;
+  for (const TEntreeLegende& e : chart->EntreesLegende()) libelles << e.Libelle;
+  EXPECT_TRUE(libelles.contains(QStringLiteral("OF d'essai"))) << libelles.join('|').toStdString();
+  const QStringList calendrier = libelles.mid(libelles.indexOf(QStringLiteral("Maintenant")) + 1);
+  ASSERT_FALSE(calendrier.isEmpty()) << "no calendar state in the demonstration plan's legend";
+  for (const QString& nom : calendrier)
+    EXPECT_FALSE(nom.startsWith(QStringLiteral("État "))) << "unnamed state " << nom.toStdString();
+
+  auto compter = [](const QImage& img, const QColor& c) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == c;
+    return n;
+  };
+  const QImage avant = FormLegende->Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (qEnvironmentVariableIsSet("VESTRELLE_CAPTURES")) avant.save(qEnvironmentVariable("VESTRELLE_CAPTURES") + "/legende.png");
+  ASSERT_GE(avant.height(), 40);
+  EXPECT_GT(compter(avant, QColor(VersQColor(chart->CouleurEssai()).rgb())), 100) << "no trial sample";
+  chart->SetHachure(false);
+  chart->SetCouleurFinalisation(clLime);
+  const QImage apres = FormLegende->Surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(compter(apres, QColor(VersQColor(TPlanning::Eclaircir(clLime)).rgb())), 50) << "the new colour not shown";
 }
 
 }  // namespace

@@ -323,6 +323,26 @@ TEST_F(DBPlanning, ConnectionLostWhileSavingWritesNothingAndKeepsTheChanges) {
   EXPECT_FALSE(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 2").isValid());
 }
 
+// A save whose last step fails after the orders were written: nothing of it may wait in the
+// planning transaction for the window's next commit (closing the window commits it).
+TEST_F(DBPlanning, ASaveFailingAfterItsWritesLeavesNothingForALaterCommit) {
+  struct TApresEchoue : TDBPlanningTest {
+    void ApresSauvegarde() override { throw EErreur(QStringLiteral("fin refusée")); }
+  };
+  AjouterOF(1, "A", 0, 0, 0, 0);
+  auto* p = Creer<TApresEchoue>();
+  p->SetActive(true);
+  ASSERT_EQ(p->PlanifierOF(OF(p, 1), 1, Lundi() + 1), rpPlanifie);
+  TReponseurScripte reponses;
+  EXPECT_FALSE(p->SauvegarderPlanning());
+  EXPECT_EQ(reponses.Textes(TGenre::Erreur),
+            QStringList{QStringLiteral("Erreur dans SauvegarderPlanning : \n\rfin refusée")});
+  EXPECT_TRUE(p->ModifPlanning());
+  // The owner of the transaction commits whatever it holds.
+  if (FTrans.InTransaction()) FTrans.Commit();
+  EXPECT_FALSE(ValeurAilleurs("SELECT N_POSTE FROM SP_OF WHERE C_OF = 1").isValid());
+}
+
 // ---- One order, refresh ---------------------------------------------------------------------
 
 TEST(TexteFiltreCleOF, KeyFilterInsertedAsTheRowsExpect) {

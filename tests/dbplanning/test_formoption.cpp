@@ -72,13 +72,13 @@ TEST_F(Options, FenetreEtValeursParDefaut) {
     EXPECT_EQ(f->EditBordureOF->maximum(), 4);
     for (int i = 0; i < TFormOption::NbCouleurs; ++i) {
       const TLigneCouleur& l = TFormOption::LignesCouleur[i];
-      SCOPED_TRACE(l.Cle);
-      EXPECT_EQ(f->EditsCouleur[i]->text(), QString::number(l.Defaut));
+      SCOPED_TRACE(l.Reglage->Cle);
+      EXPECT_EQ(f->EditsCouleur[i]->text(), QString::number(l.Reglage->Defaut));
       // Written on showing, as every reader of a missing key does.
-      EXPECT_EQ(LitEntier(kInit, QLatin1String(l.Cle), -1), l.Defaut);
+      EXPECT_EQ(LitEntier(kInit, QLatin1String(l.Reglage->Cle), -1), l.Reglage->Defaut);
       EXPECT_EQ(f->EditsCouleur[i]->focusPolicy() & Qt::TabFocus, 0) << "not a tab stop";
       // A swatch: background and text in the colour.
-      const QColor c = VersQColor(l.Defaut);
+      const QColor c = VersQColor(l.Reglage->Defaut);
       EXPECT_EQ(f->EditsCouleur[i]->palette().color(QPalette::Base), c);
       EXPECT_EQ(f->EditsCouleur[i]->palette().color(QPalette::Text), c);
       EXPECT_EQ(f->BoutonsCouleur[i]->property("Tag").toInt(), l.Tag);
@@ -243,6 +243,21 @@ TEST_F(Options, OFSoldesChoisisPlanningCacheComptentALaProchaineOuverture) {
     QTest::mouseClick(f->BtnValider, Qt::LeftButton);
   });
   EXPECT_EQ(FReponses.NbBips(), 0);
+  Ouvrir();
+  EXPECT_NE(OFNumero("OF-CLOS3"), nullptr);
+}
+
+// The next run of the program makes a new planning window: it reads the choice where the
+// options window stored it.
+TEST_F(Options, OFSoldesChoisisComptentAuLancementSuivant) {
+  SolderIlYATroisJours();
+  AvecOptions([&](TFormOption* f) {
+    QTest::mouseClick(f->CheckBoxOFSolde, Qt::LeftButton);
+    QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  });
+  ASSERT_TRUE(FormPlanning->AnnulerPlanning());
+  delete FormPlanning;
+  OuvreFiche(FormPlanning);
   Ouvrir();
   EXPECT_NE(OFNumero("OF-CLOS3"), nullptr);
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <stdexcept>
 
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formplanningmodifie.h"
@@ -93,22 +94,7 @@ class FormPlanningTest : public PlanningDemoTest {
   }
 
   // One value read by a connection of its own (another workstation).
-  QVariant ValeurAilleurs(const QString& sql) const {
-    TConnexion cnx;
-    TTransaction t;
-    OuvrirAilleurs(cnx);
-    t.SetDefaultDatabase(&cnx);
-    TRequete q;
-    q.SetDatabase(&cnx);
-    q.SetTransaction(&t);
-    q.SetSQL(sql);
-    q.Open();
-    const QVariant v = q.IsEmpty() || q.Fields(0).IsNull() ? QVariant() : q.Fields(0).Value();
-    q.Close();
-    t.Commit();
-    cnx.Close();
-    return v;
-  }
+  QVariant ValeurAilleurs(const QString& sql) const { return ::ValeurAilleurs(FChemin, ParamsDefaut(), sql); }
   // Every change of SP_OF fails from now on, as a broken trigger or a lost right would.
   void RefuserEcrituresOF() const {
     ExecuterAilleurs({"CREATE EXCEPTION E_TEST_REFUS 'Refus du test'",
@@ -346,5 +332,79 @@ INSTANTIATE_TEST_SUITE_P(
                       CasProcedure{"MnuSolderOF", eoPlannifie, false, eoTermine},
                       CasProcedure{"MnuDebuterOF", eoPlannifie, true, eoPlannifie},
                       CasProcedure{"MnuSolderOF", eoPlannifie, true, eoPlannifie}));
+
+
+// ---- Errors of the window's steps -----------------------------------------------------------
+
+// A link to another window that fails: its error reaches the user once, naming the step,
+// whatever it throws, and the planning stays usable.
+struct CasLienEnErreur {
+  const char* nom;
+  const char* etape;
+  bool bErreurDuProgramme;  // an EErreur (else a standard exception)
+};
+
+void PrintTo(const CasLienEnErreur& c, std::ostream* os) { *os << c.nom; }
+
+class LienEnErreur : public FormPlanningTest, public ::testing::WithParamInterface<CasLienEnErreur> {
+ protected:
+  // An order standing on one of the first lines, the chart showing it.
+  TUnOfZephon* OFVisible() {
+    TUnOfZephon* of = nullptr;
+    for (int i = 0; i < Planning()->ListeOF().NbOF() && !of; ++i) {
+      auto* o = dynamic_cast<TUnOfZephon*>(Planning()->ListeOF().OF(i)->GetOFReel());
+      if (o && !o->EstEssai && o->CodeLigne >= 0 && Planning()->IndexLigne(o->CodeLigne) <= 1 &&
+          o->EtatOF == eoPlannifie)
+        of = o;
+    }
+    if (!of) return nullptr;
+    Planning()->SetPlageAuto(false);
+    Planning()->SetPlageDebut(of->DebutOF() - 0.5);
+    Planning()->SetPlageFin(of->DebutOF() + 2);
+    return of;
+  }
+};
+
+TEST_P(LienEnErreur, LErreurEstMontreeUneFoisAvecLEtape) {
+  const CasLienEnErreur& c = GetParam();
+  const bool bProgramme = c.bErreurDuProgramme;
+  auto lancer = [bProgramme] {
+    if (bProgramme) throw EErreur(QStringLiteral("lien cassé"));
+    throw std::runtime_error("lien cassé");
+  };
+  const QString etape = QLatin1String(c.etape);
+  TUnOfZephon* of = OFVisible();
+  ASSERT_NE(of, nullptr);
+  const QPoint surOF = Point(of->CodeLigne, of->DebutOF() + 1.0 / 96);
+  if (etape == QLatin1String("EditerOF")) {
+    LiensPlanning.EditerOF = [lancer](TUnOF*) { lancer(); };
+    QTest::mouseDClick(Planning(), Qt::LeftButton, {}, surOF);
+  } else if (etape == QLatin1String("EditerLigne")) {
+    LiensPlanning.EditerLigne = [lancer](int) { lancer(); };
+    QTest::mouseClick(Planning(), Qt::RightButton, {}, surOF);
+    ASSERT_TRUE(QTest::qWaitFor([] { return FormPlanning->MnuClickDroit->isVisible(); }, 2000));
+    QAction* action = FormPlanning->MnuClickDroit->findChild<QAction*>(QStringLiteral("MnuEditerLigne"));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    QTest::mouseClick(FormPlanning->MnuClickDroit, Qt::LeftButton, {},
+                      FormPlanning->MnuClickDroit->actionGeometry(action).center());
+  } else {
+    LiensPlanning.CacherRecherche = lancer;
+    FormPlanning->hide();
+  }
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Erreur),
+            QStringList{QStringLiteral("Erreur dans ") + etape + QStringLiteral(" : \n\rlien cassé")});
+  LiensPlanning.EditerOF = nullptr;
+  LiensPlanning.EditerLigne = nullptr;
+  LiensPlanning.CacherRecherche = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LienEnErreur,
+    ::testing::Values(CasLienEnErreur{"EditerOFErreurProgramme", "EditerOF", true},
+                      CasLienEnErreur{"EditerOFExceptionStandard", "EditerOF", false},
+                      CasLienEnErreur{"EditerLigne", "EditerLigne", false},
+                      CasLienEnErreur{"CacherRecherche", "CacherRecherche", true}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

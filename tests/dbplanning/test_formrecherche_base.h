@@ -42,7 +42,7 @@ class FenetresDemo : public PlanningDemoTest {
     delete FormToolBar;
     delete FormAttente;
     delete FormPlanning;
-    LiensPlanning = TLiensPlanning();
+    FLiens.Vider();
     PlanningDemoTest::TearDown();
   }
 
@@ -76,6 +76,9 @@ class FenetresDemo : public PlanningDemoTest {
     return rendu.pixelColor(x, y);
   }
   QImage RenduPlanning() const {
+    // The bars' own colours are read: closed time, lightened or hatched inside them, would
+    // stand in the way wherever an order spans a night.
+    Planning()->SetTempsFermeDansOF(false);
     Planning()->Repeindre();
     QImage img(Planning()->size(), QImage::Format_RGB32);
     Planning()->render(&img);

@@ -2,7 +2,14 @@
 // options come back after the window is made again, the refusals and questions say their
 // texts.
 #include "test_formtoolbar_base.h"
+#include <QCheckBox>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include "dbplanning/formoption.h"
 #include "dbplanning/formtoolbar.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
 
 namespace {
@@ -366,6 +373,165 @@ TEST_F(ToolBar, DispositionSurDeuxOuTroisRangees) {
   }
   FBarre->hide();
   EXPECT_EQ(LitEntier(QStringLiteral("Init"), QStringLiteral("PositionOutil"), 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+class ToolBarRetards : public ToolBar {
+ protected:
+  // Lets the queued notices of the chart reach the toolbar.
+  template <class F>
+  static void Attendre(F condition) {
+    for (int i = 0; i < 100 && !condition(); ++i) QTest::qWait(10);
+  }
+  // Only the orders named late: every other one has no due date.
+  void SeulsEnRetard(std::initializer_list<std::pair<TUnOF*, double>> retards) {
+    for (TBaseOF* item : FChart->ListeOF().Items())
+      if (item->IsOFReel()) item->GetOFReel()->DateAuPlusTard = DateHeure::SansLimite;
+    for (auto [of, jours] : retards) of->DateAuPlusTard = of->FinOF() - jours;
+  }
+  TUnOF* OF(int iLigne, int iRang) const {
+    return FChart->OFLigne(FChart->LigneIndex(iLigne)->Code, iRang)->GetOFReel();
+  }
+  static void CliquerLigne(QTreeWidget* liste, int iLigne) {
+    const QRect r = liste->visualItemRect(liste->topLevelItem(iLigne));
+    ASSERT_TRUE(r.isValid());
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, r.center());
+  }
+};
+
+// Two late orders: the button counts them, its list shows the latest first with its line,
+// due date, planned end and delay in working hours, and the one clicked is centred.
+TEST_F(ToolBarRetards, CompteListeEtCentrage) {
+  TUnOF* tres = OF(3, 4);
+  TUnOF* peu = OF(0, 0);
+  SeulsEnRetard({{tres, 0.5}, {peu, 1.0 / 48}});
+  FChart->SetZoom(16);
+  Creer();
+  EXPECT_EQ(FBarre->BtnOFRetard->text(), QStringLiteral("2"));
+  EXPECT_TRUE(FBarre->BtnOFRetard->isEnabled());
+
+  Cliquer(FBarre->BtnOFRetard);
+  TListeOFRetard* liste = FBarre->ListeOFRetard();
+  ASSERT_TRUE(liste);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(liste));
+  QTreeWidget* arbre = liste->Liste();
+  ASSERT_EQ(arbre->topLevelItemCount(), 2);
+  struct Ligne {
+    TUnOF* of;
+    int rang;
+  };
+  for (const Ligne& l : {Ligne{tres, 0}, Ligne{peu, 1}}) {
+    QTreeWidgetItem* item = arbre->topLevelItem(l.rang);
+    QString nomLigne;
+    FChart->LibelleLigne(l.of->CodeLigne, nomLigne);
+    EXPECT_EQ(item->text(TListeOFRetard::colNumero), l.of->NumeroOF);
+    EXPECT_EQ(item->text(TListeOFRetard::colLigne), nomLigne);
+    EXPECT_EQ(item->text(TListeOFRetard::colDelai), DateHeure::FormatDateHeure(l.of->DateAuPlusTard));
+    EXPECT_EQ(item->text(TListeOFRetard::colFin), DateHeure::FormatDateHeure(l.of->FinOF()));
+    const double heures = Retard::HeuresDeRetard(*FChart, *l.of);
+    EXPECT_GT(heures, 0);
+    EXPECT_EQ(item->text(TListeOFRetard::colRetard),
+              QLocale(QLocale::French, QLocale::France).toString(heures, 'f', 1));
+  }
+  EXPECT_EQ(arbre->topLevelItem(1)->text(TListeOFRetard::colRetard), QStringLiteral("0,5"))
+      << "half an hour, French decimal comma";
+
+  // The order of the last line, far in the plan: the chart moves to show it in the middle.
+  FChart->SetPosScrollBarHor(0);
+  ASSERT_GT(tres->DebutOF(), FChart->FinAffiche()) << "out of view before the click";
+  CliquerLigne(arbre, 0);
+  Attendre([&] { return !FBarre->ListeOFRetard(); });
+  EXPECT_FALSE(FBarre->ListeOFRetard()) << "the list closes";
+  const double milieu = (FChart->DebutAffiche() + FChart->FinAffiche()) / 2;
+  EXPECT_NEAR(milieu, (tres->DebutOF() + tres->FinOF()) / 2, FChart->dtPlage() / 50);
+}
+
+// The count follows the plan: an order planned after its due date counts at once, one made
+// on time again leaves the count; without late orders the button has nothing to show.
+TEST_F(ToolBarRetards, CompteSuitLePlan) {
+  SeulsEnRetard({});
+  Creer();
+  EXPECT_EQ(FBarre->BtnOFRetard->text(), QStringLiteral("0"));
+  EXPECT_FALSE(FBarre->BtnOFRetard->isEnabled());
+  EXPECT_EQ(FBarre->BtnOFRetard->toolTip(), QStringLiteral("Aucun OF en retard"));
+
+  TUnOF* of = FChart->ListeOF().Attente().at(0)->GetOFReel();
+  of->DateAuPlusTard = HorlogeTest();
+  FChart->PlanifierOF(of, FChart->LigneIndex(1)->Code, HorlogeTest() + 3);
+  Attendre([&] { return FBarre->NbOFRetard() == 1; });
+  EXPECT_EQ(FBarre->BtnOFRetard->text(), QStringLiteral("1"));
+  EXPECT_TRUE(FBarre->BtnOFRetard->isEnabled());
+
+  of->DateAuPlusTard = DateHeure::SansLimite;
+  FChart->PlanifierOF(of, FChart->LigneIndex(1)->Code, HorlogeTest() + 4);
+  Attendre([&] { return FBarre->NbOFRetard() == 0; });
+  EXPECT_EQ(FBarre->BtnOFRetard->text(), QStringLiteral("0"));
+}
+
+// Week numbers from the toolbar button, kept in the settings: a new chart and a new toolbar,
+// after the store is read again from its file, show them again.
+TEST_F(ToolBar, NumerosDeSemaineRetenus) {
+  Creer();
+  EXPECT_FALSE(FChart->InfoSemaine()) << "off by default";
+  EXPECT_FALSE(FBarre->BtnInfoSemaine->isChecked());
+  Cliquer(FBarre->BtnInfoSemaine);
+  EXPECT_TRUE(FChart->InfoSemaine());
+  FBarre->hide();
+
+  Reglages().ChangeFichier(FFichier);
+  Reglages().OuvreLocalisation(QStringLiteral("VestrelleTest"), false);
+  delete FChart;
+  FChart = new TDBPlanningZephon;
+  FChart->show();
+  Creer();
+  EXPECT_TRUE(FChart->InfoSemaine());
+  EXPECT_TRUE(FBarre->BtnInfoSemaine->isChecked());
+}
+
+}  // namespace
+
+namespace {
+
+// The options window's display boxes on a chart in memory: applied to the chart and to the
+// toolbar's week-number button, and found again after the store is read again.
+TEST_F(ToolBar, OptionsDAffichageAppliqueesEtRetenues) {
+  FormToolBar = Creer();
+  auto ouvrir = [this] {
+    auto* f = new TFormOption;
+    f->SetPlanning(FChart);
+    f->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(f));
+    return QPointer<TFormOption>(f);
+  };
+  QPointer<TFormOption> f = ouvrir();
+  QCheckBox* tempsFerme = f->findChild<QCheckBox*>(QStringLiteral("CheckBoxTempsFerme"));
+  QCheckBox* semaine = f->findChild<QCheckBox*>(QStringLiteral("CheckBoxInfoSemaine"));
+  ASSERT_TRUE(tempsFerme && semaine);
+  EXPECT_EQ(tempsFerme->text(), QStringLiteral("Afficher les périodes fermées dans les OF"));
+  EXPECT_TRUE(tempsFerme->isChecked()) << "on by default";
+  EXPECT_FALSE(semaine->isChecked()) << "off by default";
+  QTest::mouseClick(tempsFerme, Qt::LeftButton);
+  QTest::mouseClick(semaine, Qt::LeftButton);
+  ASSERT_TRUE(f->BtnValider->isEnabled());
+  QTest::mouseClick(f->BtnValider, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(f) << "closed and freed";
+  EXPECT_FALSE(FChart->TempsFermeDansOF());
+  EXPECT_TRUE(FChart->InfoSemaine());
+  EXPECT_TRUE(FBarre->BtnInfoSemaine->isChecked()) << "the toolbar follows";
+
+  Reglages().ChangeFichier(FFichier);
+  Reglages().OuvreLocalisation(QStringLiteral("VestrelleTest"), false);
+  EXPECT_FALSE(LitBooleen(QStringLiteral("Init"), QStringLiteral("TempsFermeDansOF"), true));
+  EXPECT_TRUE(LitBooleen(QStringLiteral("Init"), QStringLiteral("InfoSemaine"), false));
+  f = ouvrir();
+  EXPECT_FALSE(f->CasesAffichage[0]->isChecked());
+  EXPECT_TRUE(f->CasesAffichage[1]->isChecked());
+  QTest::mouseClick(f->BtnAnnuler, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace

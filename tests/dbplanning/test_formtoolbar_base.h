@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "../base/lienstest.h"
 #include "../data/reglagestemporaires.h"
 #include "base/datetime.h"
 #include "base/reponseurscripte.h"
@@ -29,7 +30,6 @@ class BaseFenetresPlanning : public TReglagesTemporaires {
     TReglagesTemporaires::SetUp();
     Reglages().OuvreLocalisation(QStringLiteral("VestrelleTest"), false);
     DateHeure::FixerHorloge(&HorlogeTest);
-    LiensPlanning = TLiensPlanning();
     FChart = new TDBPlanningZephon;
     TOptionsJeuPlanning o;
     o.NbLignes = 4;
@@ -43,7 +43,7 @@ class BaseFenetresPlanning : public TReglagesTemporaires {
   }
   void TearDown() override {
     delete FChart;
-    LiensPlanning = TLiensPlanning();
+    FLiens.Vider();
     DateHeure::FixerHorloge(nullptr);
     TReglagesTemporaires::TearDown();
   }
@@ -58,4 +58,5 @@ class BaseFenetresPlanning : public TReglagesTemporaires {
 
   TReponseurScripte FReponses;
   TDBPlanningZephon* FChart = nullptr;
+  TLiensTest<TLiensPlanning> FLiens{LiensPlanning};
 };

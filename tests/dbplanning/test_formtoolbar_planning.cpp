@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "planning/widgets/monscrollbar.h"
+
 #include "dbplanning/formconfirmation.h"
 #include "dbplanning/formtoolbar.h"
 #include "planningdemotest.h"
@@ -28,7 +30,7 @@ class ToolBarPlanning : public PlanningDemoTest {
     delete FormToolBar;
     delete FormAttente;
     delete FormPlanning;
-    LiensPlanning = TLiensPlanning();
+    FLiens.Vider();
     PlanningDemoTest::TearDown();
   }
 
@@ -100,6 +102,81 @@ TEST_F(ToolBarPlanning, AnnulerDemandeAvantDePerdreLesModifications) {
   EXPECT_FALSE(FormPlanning->isVisible());
   EXPECT_FALSE(DroitTenu());
   EXPECT_EQ(FDm->HeureDerniereSauvegarde(), FHeureAvant);
+}
+
+// The planning's shortcuts, typed in the chart's window or the waiting list's as a planner
+// does, reach the toolbar's commands; their tips name them.
+TEST_F(ToolBarPlanning, RaccourcisClavierDesFenetresDuPlanning) {
+  int iApercus = 0, iRecherches = 0;
+  FormToolBar->OnApercu = [&] { ++iApercus; };
+  FormToolBar->OnRechercheAvancee = [&] { ++iRecherches; };
+  TDBPlanningZephon* p = FormPlanning->DBPlanning1;
+  FormPlanning->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormPlanning));
+
+  QTest::keyClick(FormPlanning, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention), QStringList{QStringLiteral("Rien à annuler")});
+  Modifier();
+  FReponses.RepondreOui();
+  QTest::keyClick(FormPlanning, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation).size(), 1);
+  EXPECT_TRUE(FReponses.Textes(TReponseurScripte::TGenre::Confirmation)[0].startsWith(QStringLiteral("Dernier déplacement")));
+  EXPECT_FALSE(p->PeutAnnuler()) << "the move was undone";
+
+  const int zoom = p->Zoom();
+  QTest::keyClick(FormPlanning, Qt::Key_Plus);
+  EXPECT_EQ(p->Zoom(), zoom + 1);
+  QTest::keyClick(FormPlanning, Qt::Key_Minus, Qt::KeypadModifier);
+  EXPECT_EQ(p->Zoom(), zoom);
+  QTest::keyClick(FormPlanning, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(iApercus, 1);
+  QTest::keyClick(FormPlanning, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(iRecherches, 1);
+
+  // The waiting list's window shares them.
+  ASSERT_TRUE(FormAttente);
+  FormAttente->show();
+  FormAttente->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormAttente));
+  QTest::keyClick(FormAttente, Qt::Key_Plus);
+  EXPECT_EQ(p->Zoom(), zoom + 1);
+
+  for (const auto& [bouton, touche] : {std::pair{FormToolBar->BtnAnnulerAction, "Ctrl+Z"}, std::pair{FormToolBar->BtnFermer, "Ctrl+S"},
+                                       std::pair{FormToolBar->BtnImprimer, "Ctrl+P"}})
+    EXPECT_TRUE(bouton->toolTip().endsWith(QStringLiteral("(%1)").arg(QLatin1String(touche)))) << bouton->toolTip().toStdString();
+
+  // Ctrl+S validates: nothing changed any more, the planning closes.
+  FormPlanning->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormPlanning));
+  QTest::keyClick(FormPlanning, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(FormPlanning->isVisible());
+}
+
+// The chart at the keyboard: arrows and pages move the view, Home brings now to the middle.
+TEST_F(ToolBarPlanning, LeGraphiqueDefileAuClavier) {
+  TDBPlanningZephon* p = FormPlanning->DBPlanning1;
+  FormPlanning->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormPlanning));
+  p->SetZoom(4);
+  p->SetPosScrollBarHor(0);
+  p->setFocus();
+  QTest::keyClick(p, Qt::Key_Right);
+  EXPECT_GT(p->PosScrollBarHor(), 0);
+  const int apres = p->PosScrollBarHor();
+  QTest::keyClick(p, Qt::Key_Left);
+  EXPECT_LT(p->PosScrollBarHor(), apres);
+
+  QTest::keyClick(p, Qt::Key_Home);
+  EXPECT_NEAR((p->DebutAffiche() + p->FinAffiche()) / 2, DateHeure::Maintenant(), (p->FinAffiche() - p->DebutAffiche()) / 10);
+
+  if (p->BarreVerticale()->isEnabled()) {
+    const int v = p->BarreVerticale()->Position();
+    QTest::keyClick(p, Qt::Key_PageDown);
+    EXPECT_GT(p->BarreVerticale()->Position(), v);
+    QTest::keyClick(p, Qt::Key_Up);
+    QTest::keyClick(p, Qt::Key_PageUp);
+    EXPECT_EQ(p->BarreVerticale()->Position(), 0);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -198,22 +199,78 @@ TEST_F(QRPlanningTest, LaPageEstLImpressionDuGraphique) {
   PlageDuGraphique();
   rapport.Prepare();
   const QImage page = rapport.QRPrinter()->Image(1, 96);
+  // The chart keeps the drawing's width between the title band and the legend.
+  const QRect zone = rapport.ZoneGraphique();
+  EXPECT_EQ(zone.left(), 38);
+  EXPECT_EQ(zone.width(), 1047);
+  EXPECT_GT(zone.top(), 38);
+  EXPECT_LT(zone.bottom(), 38 + 718);
+  EXPECT_GT(zone.height(), 718 * 3 / 4);
   QImage attendu(page.size(), QImage::Format_RGB32);
   attendu.fill(Qt::white);
   {
     QPainter p(&attendu);
     p.setFont(chart.font());
-    chart.ImprimerGANTT(&p, 1047, rapport.PlageFinImp, rapport.PlageDebutImp, 38, 38, 718);
+    chart.ImprimerGANTT(&p, zone.width(), rapport.PlageFinImp, rapport.PlageDebutImp, zone.top(), zone.left(),
+                        zone.height());
   }
   // Text replayed from the recorded page may be smoothed a little differently; everything
   // else lands on the same pixels.
   int iDifferents = 0;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x) iDifferents += page.pixel(x, y) != attendu.pixel(x, y);
-  EXPECT_LT(iDifferents, page.width() * page.height() / 200);
+  for (int y = zone.top(); y <= zone.bottom(); ++y)
+    for (int x = zone.left(); x <= zone.right(); ++x) iDifferents += page.pixel(x, y) != attendu.pixel(x, y);
+  EXPECT_LT(iDifferents, zone.width() * zone.height() / 200);
   for (const QPoint pt : {QPoint(160, 150), QPoint(160, 250), QPoint(800, 150), QPoint(880, 350),
-                          QPoint(270, 700), QPoint(20, 400), QPoint(600, 60)})
+                          QPoint(270, zone.bottom() - 10), QPoint(20, 400), QPoint(600, zone.top() + 20)})
     EXPECT_EQ(page.pixel(pt), attendu.pixel(pt)) << pt.x() << "," << pt.y();
+}
+
+// A page pinned up on its own says what it shows: the title, the period, when it was printed,
+// which page of how many, and the legend of the colours; read from the PDF as a user would.
+TEST_F(QRPlanningTest, ChaquePageDitCeQuElleMontre) {
+  ZoomerEtDefiler();
+  PlageDuGraphique();
+  rapport.Horloge = [] { return QDateTime(QDate(2026, 3, 12), QTime(14, 5, 30)); };
+  rapport.OnNouvellePage = [](QObject*, int iPage) { return iPage < 3; };
+  rapport.Prepare();
+  const QString chPdf = Chemin(QStringLiteral("trois.pdf"));
+  rapport.QRPrinter()->ExporterPDF(chPdf);
+  ASSERT_EQ(NbPagesPdf(chPdf), 3);
+  const QStringList pages = TextePdf(chPdf).split(QLatin1Char('\f'));
+  ASSERT_GE(pages.size(), 3);
+  const QString periode = TQRPlanning::TextePeriode(chart.DebutAffiche(), chart.FinAffiche());
+  EXPECT_TRUE(periode.startsWith(QStringLiteral("Période du ") + DateHeure::FormatDate(46004))) << periode.toStdString();
+  for (int i = 0; i < 3; ++i) {
+    const QString texte = pages[i].simplified();
+    for (const QString& attendu :
+         {QStringLiteral("Planning"), periode, QStringLiteral("Imprimé le 12/03/2026 à 14:05"),
+          QStringLiteral("page %1 / 3").arg(i + 1), QStringLiteral("Préparation"), QStringLiteral("Finalisation"),
+          QStringLiteral("OF en retard"), QStringLiteral("Maintenant"), QStringLiteral("OF-B2")})
+      EXPECT_TRUE(texte.contains(attendu)) << "page " << i + 1 << ": " << attendu.toStdString() << "\n"
+                                           << texte.toStdString();
+  }
+
+  // The pixels at the recording's 96 dpi: dark title text above the chart, and under it the
+  // legend with the red "now" sample and the finalisation sample in its lightened grey.
+  const QImage page = PagePdf(chPdf, 2, 96);
+  const QRect zone = rapport.ZoneGraphique();
+  ASSERT_EQ(zone.left(), 38);
+  auto compter = [&](int y0, int y1, const std::function<bool(QColor)>& test) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 38; x < 38 + 1047; ++x) n += test(page.pixelColor(x, y));
+    return n;
+  };
+  EXPECT_GT(compter(38, zone.top(), [](QColor c) { return c.lightness() < 80; }), 50) << "no title";
+  const int basLegende = 38 + 718;
+  EXPECT_GT(compter(zone.bottom() + 2, basLegende, [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; }),
+            5)
+      << "no red line of the now sample";
+  const QColor gris = Rvb(TPlanning::Eclaircir(chart.CouleurFinalisation()));
+  EXPECT_GT(compter(zone.bottom() + 2, basLegende, [&](QColor c) { return c == gris; }), 20)
+      << "no finalisation sample";
+  EXPECT_EQ(compter(basLegende + 2, page.height(), [](QColor c) { return c != QColor(Qt::white); }), 0)
+      << "the legend runs into the bottom margin";
 }
 
 TEST_F(QRPlanningTest, UnPlanVideDonneUnePage) {

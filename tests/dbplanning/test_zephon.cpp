@@ -162,3 +162,35 @@ TEST_F(Zephon, BarTextsSearchAndFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The variant takes every line at any date, but a read-only plan still takes nothing unless
+// it is a simulation: its line rule comes after the plan's own.
+TEST_F(Zephon, UnPlanEnLectureSeuleRefuseLeDepotSaufEnSimulation) {
+  AjouterOF(1, "ATTENTE", 0, 0, 0, 0);
+  AjouterOF(2, "POSE", 1, 1, Lundi() + 1, Lundi() + 1 + Heure);
+  auto* p = Creer<TZephonTest>();
+  p->SetActive(true);
+  TUnOfZephon* attente = OF(p, 1);
+  TUnOfZephon* pose = OF(p, 2);
+  ASSERT_NE(attente, nullptr);
+  ASSERT_NE(pose, nullptr);
+  ASSERT_EQ(attente->CodeLigne, LigneAttente);
+  EXPECT_EQ(p->InterdictionGlisser(attente, egDeposer, 2, Lundi() + 2), inAucune);
+
+  p->SetLectureSeule(true);
+  EXPECT_EQ(p->InterdictionGlisser(attente, egCommencer), inLectureSeule);
+  EXPECT_EQ(p->InterdictionGlisser(attente, egDeposer, 2, Lundi() + 2), inLectureSeule);
+  EXPECT_EQ(p->InterdictionGlisser(pose, egDeposer, LigneAttente), inLectureSeule);
+  TReponseurScripte messages;
+  EXPECT_FALSE(p->PlacerOFDepose(attente, 2, Lundi() + 2));
+  EXPECT_EQ(attente->CodeLigne, LigneAttente);
+  EXPECT_EQ(messages.Textes(TReponseurScripte::TGenre::Attention),
+            QStringList{QStringLiteral("Plannification interdite : en lecture seule")});
+
+  p->SetSimulation(true);
+  EXPECT_EQ(p->InterdictionGlisser(attente, egDeposer, 2, Lundi() + 2), inAucune);
+}
+
+}  // namespace

@@ -3,11 +3,14 @@
 
 #include "basetest.h"
 
+#include "fb/attenteserveur.h"
 #include "fb/ecouteurevenements.h"
+#include "serveurgele.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -241,6 +244,169 @@ TEST_F(Serveur, QueryOnALostConnectionIsAnErrorNotACrash) {
   FCnx.Open();
   q.Open();
   EXPECT_EQ(q.Fields(0).AsInteger(), 1);
+}
+
+// A stopped server holds a call of the interface thread, never the thread itself: a timer of
+// the test keeps ticking through the wait, the application's hooks are told, and the call
+// ends once the server goes on.
+class AttenteServeur : public Serveur {
+ protected:
+  void SetUp() override {
+    Serveur::SetUp();
+    FGelServeur = std::make_unique<TServeurGele>(FDir);
+    TAttenteServeur::TAffichage affichage;
+    affichage.Debut = [this](bool bAbandonPossible) {
+      FDebuts << bAbandonPossible;
+      FTicsAuDebut = FTics;
+      if (FSurDebut) FSurDebut();
+    };
+    affichage.Fin = [this] { ++FFins; };
+    TAttenteServeur::SetAffichage(affichage);
+    FMinuterie.setInterval(20);
+    QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+      ++FTics;
+      // The server goes on once the wait has been shown and the loop kept turning after it.
+      if (Gel().Gele() && !FDebuts.isEmpty() && FTics - FTicsAuDebut >= FTicsAvantReprise) Gel().Reprendre();
+    });
+    FMinuterie.start();
+  }
+  void TearDown() override {
+    Gel().Reprendre();
+    FMinuterie.stop();
+    TAttenteServeur::SetAffichage({});
+    Serveur::TearDown();
+  }
+
+  int Compter(const QString& chTable) {
+    TConnexion cnx;
+    cnx.SetDatabaseName(FBase);
+    cnx.SetParams(Params(FMotDePasse));
+    cnx.Open();
+    const int n = ValeurSql(cnx, "SELECT COUNT(*) FROM " + chTable).toInt();
+    cnx.Close();
+    return n;
+  }
+
+  std::unique_ptr<TServeurGele> FGelServeur;
+  TServeurGele& Gel() { return *FGelServeur; }
+  QTimer FMinuterie;
+  int FTics = 0, FTicsAuDebut = 0, FFins = 0;
+  int FTicsAvantReprise = 25;
+  QList<bool> FDebuts;
+  std::function<void()> FSurDebut;
+};
+
+TEST_F(AttenteServeur, ASaveOnAStoppedServerWaitsWithTheLoopTurningAndIsWholeOnceItGoesOn) {
+  Executer(FCnx, {"CREATE TABLE T_SAISIE (ID INTEGER NOT NULL PRIMARY KEY)"});
+  constexpr int Lignes = 40;
+  TTransaction t;
+  t.SetDefaultDatabase(&FCnx);
+  TRequete q;
+  q.SetDatabase(&FCnx);
+  q.SetTransaction(&t);
+  q.SetSQL("INSERT INTO T_SAISIE (ID) VALUES (:ID)");
+  t.StartTransaction();
+  // Half the save is sent, then the server stops under the other half.
+  for (int i = 0; i < Lignes / 2; ++i) {
+    q.ParamByName("ID").SetAsInteger(i);
+    q.ExecSQL();
+  }
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
+  const int ticsAvant = FTics;
+  for (int i = Lignes / 2; i < Lignes; ++i) {
+    q.ParamByName("ID").SetAsInteger(i);
+    q.ExecSQL();
+  }
+  t.Commit();
+
+  EXPECT_FALSE(Gel().Gele()) << "the save ended before the server went on";
+  ASSERT_EQ(FDebuts, QList<bool>({true}));  // told once; a statement may be given up
+  EXPECT_EQ(FFins, 1);
+  // The loop turned before the wait was shown and after it, until the test let the server go.
+  EXPECT_GT(FTicsAuDebut, ticsAvant);
+  EXPECT_GE(FTics - FTicsAuDebut, FTicsAvantReprise);
+  EXPECT_FALSE(TAttenteServeur::EnCours());
+  EXPECT_EQ(Compter("T_SAISIE"), Lignes);
+}
+
+TEST_F(AttenteServeur, ACommitWaitingOnAStoppedServerCannotBeGivenUpAndCompletes) {
+  Executer(FCnx, {"CREATE TABLE T_SAISIE (ID INTEGER NOT NULL PRIMARY KEY)"});
+  TTransaction t;
+  t.SetDefaultDatabase(&FCnx);
+  {
+    TRequete q;
+    q.SetDatabase(&FCnx);
+    q.SetTransaction(&t);
+    q.SetSQL("INSERT INTO T_SAISIE (ID) VALUES (1)");
+    q.ExecSQL();
+  }
+  bool bAbandonPossible = true;
+  FSurDebut = [&] {
+    bAbandonPossible = TAttenteServeur::AbandonPossible();
+    TAttenteServeur::Abandonner();  // refused: the commit's outcome would be unknown
+  };
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
+  t.Commit();
+  EXPECT_EQ(FDebuts, QList<bool>({false}));
+  EXPECT_FALSE(bAbandonPossible);
+  EXPECT_FALSE(Gel().Gele());
+  EXPECT_TRUE(FCnx.Connected());
+  EXPECT_EQ(Compter("T_SAISIE"), 1);
+}
+
+// Giving up a read cuts the connection: the call fails at once with French words, nothing
+// that was not committed is kept, and the connection opens again once the server answers.
+TEST_F(AttenteServeur, AReadGivenUpFailsWithTheServersSilenceAndKeepsNothingUncommitted) {
+  Executer(FCnx, {"CREATE TABLE T_SAISIE (ID INTEGER NOT NULL PRIMARY KEY)"});
+  TTransaction t;
+  t.SetDefaultDatabase(&FCnx);
+  TRequete q;
+  q.SetDatabase(&FCnx);
+  q.SetTransaction(&t);
+  q.SetSQL("INSERT INTO T_SAISIE (ID) VALUES (1)");
+  q.ExecSQL();
+  FSurDebut = [] { TAttenteServeur::Abandonner(); };
+  FTicsAvantReprise = 1000000;  // the server stays stopped until the test lets it go
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
+  TRequete lecture;
+  lecture.SetDatabase(&FCnx);
+  lecture.SetTransaction(&t);
+  lecture.SetSQL("SELECT COUNT(*) FROM T_SAISIE");
+  try {
+    lecture.Open();
+    FAIL() << "the read went through a stopped server";
+  } catch (const EErreurBase& e) {
+    EXPECT_TRUE(e.ConnexionPerdue());
+    EXPECT_EQ(e.Message(), TConnexion::TexteServeurSansReponse());
+  }
+  EXPECT_TRUE(Gel().Gele());
+  EXPECT_EQ(FDebuts, QList<bool>({true}));
+  EXPECT_EQ(FFins, 1);
+  Gel().Reprendre();
+  FCnx.Close();
+  FCnx.Open();
+  EXPECT_EQ(ValeurSql(FCnx, "SELECT COUNT(*) FROM T_SAISIE").toInt(), 0);
+}
+
+// What the event loop runs during a wait and would call the database again (a listener's
+// delivery, a reload timer) is held back until the wait is over, in order.
+TEST_F(AttenteServeur, WorkHeldBackDuringAWaitRunsAfterItInOrder) {
+  QStringList journal;
+  QObject contexte;
+  FSurDebut = [&] {
+    EXPECT_TRUE(TAttenteServeur::EnCours());
+    TAttenteServeur::Differer(&contexte, [&] { journal << "premier"; });
+    TAttenteServeur::Differer(&contexte, [&] { journal << "second"; });
+    journal << "attente";
+  };
+  ASSERT_NO_FATAL_FAILURE(Gel().Geler());
+  EXPECT_EQ(ValeurSql(FCnx, "SELECT 1 FROM RDB$DATABASE").toInt(), 1);
+  journal << "fin de l'appel";
+  Attendre([&] { return journal.size() == 4; }, 5000);
+  EXPECT_EQ(journal, QStringList({"attente", "fin de l'appel", "premier", "second"}));
+  // Outside a wait the work runs at once.
+  TAttenteServeur::Differer(&contexte, [&] { journal << "tout de suite"; });
+  EXPECT_EQ(journal.last(), QString("tout de suite"));
 }
 
 }  // namespace

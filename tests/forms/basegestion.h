@@ -10,13 +10,9 @@
 
 #include <QApplication>
 
-inline QApplication* ApplicationGraphique() {
-  static int argc = 1;
-  static char nom[] = "test_forms";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
+#include "../base/applicationtest.h"
+
+inline QApplication* ApplicationGraphique() { return &ApplicationTest(); }
 
 inline const char* NomEtat(TTypeEtat e) {
   static const char* noms[] = {"teGrise", "teVide", "teDeplacement", "teModif", "teAjout", "teSuppression"};

@@ -207,6 +207,21 @@ TEST_F(Gestion, DroitsEtLectureSeule) {
   EXPECT_FALSE(bSignal);
 }
 
+// A data screen says "not read-only" at each activation: read-only in between still ends
+// with the screen's buttons and rights back.
+TEST_F(Gestion, LectureSeuleEntreDeuxActivationsRendLesDroits) {
+  TDBGestion2& b = Barre();
+  const TTouchesVisibles touches = b.TouchesVisibles();
+  const TActionsPossibles actions = b.ActionsPossibles();
+  b.SetLectureSeule(false);
+  b.SetLectureSeule(true);
+  b.SetLectureSeule(false);
+  EXPECT_FALSE(b.LectureSeule());
+  EXPECT_EQ(b.TouchesVisibles(), touches);
+  EXPECT_EQ(b.ActionsPossibles(), actions);
+  EXPECT_TRUE(b.Bouton(ibAjouter)->isEnabled());
+}
+
 TEST_F(Gestion, ModificationAutomatiqueRefuseeQuandLaBarreLaDemande) {
   TDBGestion2& b = Barre();
   TDBGestion2::ModifAutoForcee = false;

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "../base/applicationtest.h"
 #include "../fb/basetest.h"
 #include "base/reponseurscripte.h"
 #include "base/widgets/couleurs.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_dbgridplus";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 QColor Rvb(const QColor& c) { return QColor(c.rgb()); }
 

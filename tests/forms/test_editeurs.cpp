@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "../base/applicationtest.h"
 #include "../fb/basetest.h"
 #include "base/reponseurscripte.h"
 #include "controls/alignboutons.h"
@@ -18,13 +19,7 @@
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_editeurs";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 struct AvecAppli {
   AvecAppli() { Appli(); }

@@ -11,10 +11,15 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
+#include "../base/applicationtest.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
 #include "controls/traduction.h"
 #include "data/reglages.h"
+#include "fb/abandon.h"
 #include "fb/connexion.h"
 #include "fb/requete.h"
 #include "fb/transaction.h"
@@ -27,13 +32,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_formbase";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 class TFormEssai : public TFormBase {
   Q_OBJECT
@@ -342,6 +341,33 @@ TEST_F(FormBase, EtapeProtegeeRefusSilencieux) {
   EXPECT_TRUE(EtapeProtegee("Charger", [] {}));
   EXPECT_FALSE(EtapeProtegee("Charger", [] { throw EErreur("x"); }));
   EXPECT_EQ(FReponses.Textes(), QStringList{"Erreur dans Charger : \n\rx"});
+}
+
+// Whatever a step raises is shown once with the step's name, except the silent refusal;
+// nothing goes past the step, nothing is dropped.
+TEST_F(FormBase, EtapeProtegeeMontreToutesLesErreursUneFois) {
+  const struct {
+    const char* nom;
+    std::function<void()> etape;
+    const char* attendu;  // nullptr: nothing shown
+  } cas[] = {
+      {"erreur du programme", [] { throw EErreur("base fermée"); }, "Erreur dans Ouvrir : \n\rbase fermée"},
+      {"exception standard", [] { throw std::runtime_error("mémoire épuisée"); },
+       "Erreur dans Ouvrir : \n\rmémoire épuisée"},
+      {"exception inconnue", [] { throw 42; }, "Erreur dans Ouvrir : \n\rerreur inconnue"},
+      {"refus silencieux", [] { throw EAbandon(); }, nullptr},
+      // An inner step showed its error: the outer one does not show it again.
+      {"étape dans une étape", [] { EtapeProtegee("Lire", [] { throw EErreur("illisible"); }); },
+       "Erreur dans Lire : \n\rillisible"},
+  };
+  for (const auto& c : cas) {
+    FReponses.Effacer();
+    const bool bResultat = EtapeProtegee("Ouvrir", c.etape);
+    EXPECT_EQ(bResultat, QString::fromUtf8(c.nom) == QString::fromUtf8("étape dans une étape")) << c.nom;
+    EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Erreur),
+              c.attendu ? QStringList{QString::fromUtf8(c.attendu)} : QStringList{})
+        << c.nom;
+  }
 }
 
 }  // namespace

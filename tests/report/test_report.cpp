@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 
+#include "../base/applicationtest.h"
 #include "base/ecriturefichier.h"
 #include "base/erreur.h"
 #include "base/reponseurscripte.h"
@@ -26,13 +27,7 @@
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_report";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 const QColor Rouge(0xff, 0x00, 0x00);
 const QColor Bleu(0x00, 0x00, 0xff);

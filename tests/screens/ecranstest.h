@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "../base/applicationtest.h"
+#include "../base/lienstest.h"
 #include "../data/dm5test.h"
 #include "controls/pagectrlplus.h"
 #include "fb/jeumodifiable.h"
@@ -22,22 +24,13 @@
 #include "forms/formbase.h"
 #include "screens/formgestion.h"
 
-inline QApplication* ApplicationEcrans() {
-  static int argc = 1;
-  static char nom[] = "test_screens";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-  return app;
-}
+inline QApplication* ApplicationEcrans() { return &ApplicationTest(); }
 
 class EcransTest : public Dm5Test {
  protected:
   void SetUp() override {
     ApplicationEcrans();
     Dm5Test::SetUp();
-    LiensEcrans() = TLiensEcrans();
     FChemin = Chemin(QStringLiteral("ecrans.gdb"));
     ASSERT_TRUE(QFile::copy(BaseDeDepart(), FChemin));
     QFile::setPermissions(FChemin, QFile::ReadOwner | QFile::WriteOwner);
@@ -58,7 +51,7 @@ class EcransTest : public Dm5Test {
     for (const QPointer<QWidget>& w : fenetres)
       if (w && qobject_cast<TFormBase*>(w.data())) delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    LiensEcrans() = TLiensEcrans();
+    FLiens.Vider();
     if (FAutre.Connected()) FAutre.Close();
     FDm.reset();
     Dm5Test::TearDown();
@@ -135,6 +128,8 @@ class EcransTest : public Dm5Test {
   }
 
   QString FChemin;
+  // The screens' links to the planning: each test sets those it needs.
+  TLiensTest<TLiensEcrans> FLiens{LiensEcrans()};
   std::unique_ptr<Tdm5> FDm;
   TConnexion FAutre;
 };

@@ -6,6 +6,7 @@
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -56,6 +57,21 @@ TEST_F(FormGestion, ListePuisFicheEtBoutonsDuBas) {
   EXPECT_FALSE(f->Cadre->BtnFermer()->isEnabled());
   Touche(f->EditLib, Qt::Key_Escape);
   EXPECT_TRUE(f->Cadre->BtnFermer()->isEnabled());
+}
+
+// Escape closes the screen, as "Fermer" does; while a row is being edited it first cancels
+// the edit (the record bar's key), and the screen stays.
+TEST_F(FormGestion, EchapFermeLEcran) {
+  Executer("insert into SP_ATELIER (C_ATELIER, LIB_ATELIER) values (1, 'Injection')");
+  QPointer<TFormEssaiGestion> f = new TFormEssaiGestion;
+  Activer(f);
+  f->ChoisitPage(TFormGestion::pgModification);
+  Taper(f->EditLib, "Montage");
+  Touche(f->EditLib, Qt::Key_Escape);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->Jeu->FieldByName("LIB_ATELIER").AsString(), "Injection");
+  Touche(f->EditLib, Qt::Key_Escape);
+  EXPECT_TRUE(f.isNull() || !f->isVisible());
 }
 
 // A text its field cannot take is refused naming its box, with no retry offered (it would

@@ -18,7 +18,7 @@
 #include "forms/cadreboutons.h"
 #include "forms/dbgridplus.h"
 #include "forms/editeursdb.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "report/qrprinter.h"
 #include "report/quickrep.h"
 #include "screens/formofs.h"
@@ -559,7 +559,7 @@ TEST_F(FormOFsTest, SaisieRefuseeSansDroitDeModifier) {
     Cliquer(f.Cadre->BtnFermer());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(FormOFs, nullptr);
-    LiensEcrans() = TLiensEcrans();
+    FLiens.Vider();
     Executer("delete from SP_DROIT");
   }
 }

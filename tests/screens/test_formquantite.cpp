@@ -79,6 +79,19 @@ TEST_F(Dialogues, QuantiteAnnulee) {
   EXPECT_EQ(iAjout, -1);
 }
 
+// Enter in the minutes' field validates, as the dialog's default button.
+TEST_F(Dialogues, EntreeValideLaDuree) {
+  QList<int> durees;
+  QTimer::singleShot(0, [&] {
+    auto* dialogue = qobject_cast<TFormDuree*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialogue);
+    Taper(dialogue->EditAjouter, "30");
+    QTest::keyClick(dialogue->EditAjouter, Qt::Key_Return);
+  });
+  EXPECT_TRUE(SaisirDureeTheorique(QStringLiteral("OF3"), 25, [&](int i) { durees << i; }));
+  EXPECT_EQ(durees, QList<int>{30});
+}
+
 // 9 minutes are refused and the dialog stays; 10 go to the order and the dialog goes.
 TEST_F(Dialogues, DureeMinimumDixMinutes) {
   QList<int> durees;

@@ -64,6 +64,13 @@ TBanc& Banc(int nbLignes, int nbOFParLigne) {
   return *b;
 }
 
+// The thread's processor time, which other programs on a busy machine do not stretch.
+double TempsCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 // The warm cases measure a chart whose texts are all made: each frame writes every text it
 // meets rather than leaving the new ones to the event loop, which these loops never run.
 class TTextesDEmblee {
@@ -175,6 +182,48 @@ void BM_RepeinteDecomposee(benchmark::State& state) {
                  (calendriers ? ", avec calendriers" : ", sans calendriers"));
 }
 
+// The marks of late orders and the closed time inside the bars, off then on, in alternation
+// so that both see the same load of the machine: a full repaint (mode 0) or a Ctrl-wheel
+// notch (mode 1). Each step is timed on the thread's processor clock, which other programs on a
+// busy machine do not stretch. "rapport" is the time with the marks over the time without;
+// the target is to stay within 10 %.
+void BM_MarquesDesBarres(benchmark::State& state) {
+  TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  const bool defilement = state.range(2) == 1;
+  TMonScrollBar* barre = p.BarreHorizontale();
+  constexpr int Cran = 50;
+  TTextesDEmblee dEmblee(p);
+  const auto horloge = TempsCpuMs;
+  double sans = 0, avec = 0;
+  auto mesurer = [&](bool marques) {
+    p.SetTempsFermeDansOF(marques);
+    p.SetMarqueurRetard(marques);
+    p.repaint();  // the switch itself repaints everything: not what is measured
+    const double debut = horloge();
+    if (defilement) {
+      const int suivante = barre->Position() + Cran;
+      barre->SetPosition(suivante > barre->Max() ? 0 : suivante);
+    } else {
+      p.Repeindre();
+    }
+    p.repaint();
+    return horloge() - debut;
+  };
+  for (auto _ : state) {
+    sans += mesurer(false);
+    avec += mesurer(true);
+  }
+  const double n = double(state.iterations());
+  state.counters["ms_sans"] = sans / n;
+  state.counters["ms_avec"] = avec / n;
+  state.counters["rapport"] = sans > 0 ? avec / sans : 0;
+  barre->SetPosition(0);
+  p.SetTempsFermeDansOF(true);
+  p.SetMarqueurRetard(true);
+  state.SetLabel(std::string(defilement ? "défilement" : "repeinte") + ", " +
+                 std::to_string(p.NbOF()) + " OF, cible rapport < 1.10");
+}
+
 // What a cold case sets up (not measured) and then does (measured) before painting.
 enum TCasFroid {
   cfPageJamaisVue,     // the next page down, the first one shown from texts forgotten
@@ -203,12 +252,6 @@ void RemettreEtat(TBanc& b) {
   p.SetZoom(16);
   p.BarreVerticale()->SetPosition(0);
   p.SetPosScrollBarHor(0);
-}
-
-double TempsCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 // Runs the steps the frame left to the event loop (its texts, the frame that writes them,
@@ -297,6 +340,9 @@ BENCHMARK(BM_RepeinteComplete)->Apply(Tailles);
 BENCHMARK(BM_DefilementPage)->Apply(Tailles);
 BENCHMARK(BM_DefilementHorizontal)->Apply(Tailles);
 BENCHMARK(BM_SurvolGlisser)->Apply(Tailles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarquesDesBarres)
+    ->Args({200, 50, 0})->Args({500, 200, 0})->Args({200, 50, 1})->Args({500, 200, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Froid)->Apply(CasFroids);
 BENCHMARK(BM_RepeinteDecomposee)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

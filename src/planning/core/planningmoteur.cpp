@@ -5,7 +5,7 @@
 
 #include "base/erreur.h"
 #include "base/messages.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 
 namespace {
 
@@ -733,7 +733,17 @@ int TPlanningMoteur::ChercherOFBloquant(int iCodeLigne, TBaseOF*& Item, TDateTim
 
 bool TPlanningMoteur::PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dtDate) {
   if (!Item) return false;
+  TUnOF* of = Item->GetOFReel();
+  const TInterdiction interdiction = InterdictionGlisser(of, egDeposer, iCodeLigne, dtDate);
+  if (interdiction != inAucune) {
+    if (TraceActive())
+      EcrireTrace(QStringLiteral("PlacerOFDepose : refusé (interdiction %1)").arg(int(interdiction)));
+    AnnoncerInterdiction(interdiction, of);
+    RefuserDepot(Item);
+    return false;
+  }
   FOFGlisse = Item;
+  const TPhasesALaDate phases = PhasesALaDate(of, iCodeLigne, dtDate);
   TBaseOF* bloquant = nullptr;
   const int r = ChercherOFBloquant(iCodeLigne, bloquant, dtDate);
   bool bAccepte = true;
@@ -743,27 +753,73 @@ bool TPlanningMoteur::PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dt
                                  "Remarque : OF verrouillé = %1")
                    .arg(bloquant->GetOFReel()->NumeroOF));
   } else if (r == obVerrouille && bloquant) {
-    const TUnOF* of = Item->GetOFReel();
-    if (of && of->DureeProduction() + of->DureeFinalisation >
-                  DureeLibre(iCodeLigne, bloquant->DebutOF(), dtDate))
+    if (of->DureeProduction() + phases.Finalisation > DureeLibre(iCodeLigne, bloquant->DebutOF(), dtDate))
       bAccepte = MsgConfirmation(
           QString::fromUtf8("Vous essayer de plannifier un OF avant un OF verrouillé (\"%1\"), et "
                             "l'OF verrouillé va être déplacé dans le futur. Plannifier quand même "
                             "cet OF ?")
               .arg(bloquant->GetOFReel()->NumeroOF));
   }
-  if (bAccepte) {
-    PlanifierOF(Item, iCodeLigne, dtDate);
-    OublierOFImageGlisser();
-    if (FPlageAuto) CalculerPlage();
-  } else {
-    OublierOFImageGlisser();
-    if (Item->CodeLigne >= 0)
-      RepeindreLigne(Item->CodeLigne);
-    else
-      AttenteRepeindre();
+  if (!bAccepte) {
+    RefuserDepot(Item);
+    return false;
   }
-  return bAccepte;
+  // Only now does the order change: the drag showed these phases on its preview alone.
+  of->DureePreparation = phases.Preparation;
+  of->DureeFinalisation = phases.Finalisation;
+  PlanifierOF(Item, iCodeLigne, dtDate);
+  OublierOFImageGlisser();
+  if (FPlageAuto) CalculerPlage();
+  return true;
+}
+
+void TPlanningMoteur::RefuserDepot(TBaseOF* Item) {
+  OublierOFImageGlisser();
+  if (Item->CodeLigne >= 0)
+    RepeindreLigne(Item->CodeLigne);
+  else
+    AttenteRepeindre();
+}
+
+TInterdiction TPlanningMoteur::InterdictionGlisser(TUnOF* xOF, TEtapeGlisser iEtape, int iCodeLigne,
+                                                   TDateTime dtDate) {
+  if (!xOF) return inSansOF;
+  if (FLectureSeule && !FSimulation) return inLectureSeule;
+  if (xOF->Verrouille()) return inVerrouille;
+  const bool bEnAttente = xOF->CodeLigne < 0;
+  const bool bVersAttente = iEtape == egDeposer && iCodeLigne == LigneAttente;
+  if (bEnAttente && !bVersAttente && !xOF->Valide) return inNonValide;
+  if (iEtape == egCommencer) {
+    if (!PeutPlanifierOF(xOF)) return inOFRefuse;
+    // Last: it may ask the database for the right to plan, and take it.
+    if (!PeutCommencerPlanif()) return inDroitRefuse;
+    return inAucune;
+  }
+  if (bVersAttente) return PeutDeplanifier(xOF) ? inAucune : inDeplanificationRefusee;
+  if (!Ligne(iCodeLigne)) return inLigneInconnue;
+  if (!PeutPlanifierSurLigne(xOF, iCodeLigne, dtDate)) return inLigneRefusee;
+  return inAucune;
+}
+
+bool TPlanningMoteur::AnnoncerInterdiction(TInterdiction iRaison, TUnOF* xOF) {
+  if (!InterdictionAnnoncee(iRaison)) return false;
+  QString message;
+  MessageInterdiction(iRaison, xOF, message);
+  MessageBip(message);
+  return true;
+}
+
+TPlanningMoteur::TPhasesALaDate TPlanningMoteur::PhasesALaDate(TUnOF* xOF, int iCodeLigne,
+                                                                TDateTime dtDate) {
+  TPhasesALaDate phases;
+  if (!xOF || iCodeLigne < 0) return phases;
+  TBaseOF* suivant = nullptr;
+  phases.Precedent = FListeOF->OFAvantDate(iCodeLigne, xOF, dtDate, suivant);
+  // The lookup gives the same item as both when there is nothing after it.
+  if (phases.Precedent == suivant) suivant = nullptr;
+  phases.Preparation = DureePreparationOF(phases.Precedent, xOF, iCodeLigne);
+  phases.Finalisation = DureeFinalisationOF(xOF, suivant, iCodeLigne);
+  return phases;
 }
 
 bool TPlanningMoteur::PeutCommencerPlanif() {

@@ -135,13 +135,38 @@ class TPlanningMoteur {
   double DureeLibre(int iCodeLigne, TDateTime dtFin, TDateTime dtDebut) const;
   // A TOFBloquant.
   int ChercherOFBloquant(int iCodeLigne, TBaseOF*& Item, TDateTime dtDate) const;
-  // Places an order dropped on a line at a date, unless an order already started stands
-  // after that date (refused, or confirmed by the user). True when it was placed.
+  // Places an order dropped on a line at a date, unless the drag rules refuse it there
+  // (InterdictionGlisser) or an order already started stands after that date (refused, or
+  // confirmed by the user). The order takes the preparation and finalisation its neighbours
+  // there ask for only once it is placed. True when it was placed.
   bool PlacerOFDepose(TBaseOF* Item, int iCodeLigne, TDateTime dtDate);
   bool PeutCommencerPlanif();
+
+  // May this order be dragged (egCommencer), or dropped on a line at a date, or on the
+  // waiting zone with iCodeLigne LigneAttente (egDeposer)? inAucune when it may, otherwise
+  // the reason. Every drag asks here: the chart and the waiting list at the press and while
+  // hovering, the drop before it places. The subclass hooks (PeutPlanifierOF,
+  // PeutPlanifierSurLigne, PeutDeplanifier) are asked only once the plan's own rules allow
+  // the move, so that no variant can lift them. Starting asks for the planning right last
+  // (PeutCommencerPlanif), once everything else allows the drag.
+  TInterdiction InterdictionGlisser(TUnOF* xOF, TEtapeGlisser iEtape, int iCodeLigne = LigneAttente,
+                                    TDateTime dtDate = 0);
+  // Tells the user about a refusal that is told (InterdictionAnnoncee): a beep and the text
+  // of MessageInterdiction. True when the reason was told.
+  bool AnnoncerInterdiction(TInterdiction iRaison, TUnOF* xOF);
   // Text of a refused drag (iCode a TInterdiction), as the application
   // may reword it through OnMessageErreur.
   virtual void MessageInterdiction(int iCode, TUnOF* xOF, QString& chMessage);
+
+  // The phases an order would get on a line at a date, as its neighbours there ask them
+  // (the order itself left out), and the neighbour before that date. The drag previews them;
+  // the drop gives them to the order.
+  struct TPhasesALaDate {
+    TDateTime Preparation = 0;
+    TDateTime Finalisation = 0;
+    TBaseOF* Precedent = nullptr;
+  };
+  TPhasesALaDate PhasesALaDate(TUnOF* xOF, int iCodeLigne, TDateTime dtDate);
 
   // ---- Hooks of the scheduling (neutral here) ---------------------------------------------
   virtual bool PeutPlanifierSurLigne(TUnOF* xOF, int iCodeLigne, TDateTime dtDate);
@@ -206,6 +231,8 @@ class TPlanningMoteur {
   void RemettreEnAttente(TBaseOF* Item, int iAncienne, TDateTime dtDate);
   void RecalculerSurLigne(TBaseOF* Item, int iLigne, TDateTime dtDate, const TVoisins& voisins);
   void NotifierPlanification(TUnOF* xOF, int iAncienne, int iLigne);
+  // A refused drop: the drag image lets go and the order's place is repainted.
+  void RefuserDepot(TBaseOF* Item);
 
   // Closes the move group of one user action; a group that recorded nothing is dropped,
   // so that undo never offers a group that would restore nothing.

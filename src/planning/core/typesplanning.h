@@ -36,5 +36,30 @@ enum TOFBloquant : int { obAucun = 0, obEnCours = 1, obVerrouille = 2 };
 // the one before it, or the moved order itself.
 enum TModeRecalcul : int { mrSuivant = 0, mrPrecedent = 1, mrDeplace = 2 };
 
-// Reasons of a refused drag given to MessageInterdiction.
-enum TInterdiction : int { inLectureSeule = 0, inVerrouille = 1, inNonValide = 2 };
+// Line code of "no line": the pointer is over no line of the chart.
+constexpr int LigneAucune = -2;
+
+// The one answer to "may this order be dragged, or planned here?" (InterdictionGlisser):
+// allowed, or the reason why not. The first three are also the codes of MessageInterdiction
+// and are told to the user; the others are refusals whose author already had its say (the
+// application's hooks, the planning right) or that the pointer shows by itself.
+enum TInterdiction : int {
+  inAucune = -1,                 // allowed
+  inLectureSeule = 0,            // the plan is read-only and not in simulation
+  inVerrouille = 1,              // the order is locked (started on the shop floor)
+  inNonValide = 2,               // a waiting order that is not validated stays waiting
+  inSansOF = 3,                  // no order to move
+  inOFRefuse = 4,                // PeutPlanifierOF refused the order
+  inDroitRefuse = 5,             // this workstation was not given the right to plan
+  inLigneInconnue = 6,           // over no line, or a line that does not exist
+  inLigneRefusee = 7,            // PeutPlanifierSurLigne refused the line or the date
+  inDeplanificationRefusee = 8,  // PeutDeplanifier refused the waiting zone
+};
+
+// True for the refusals the user is told about (with a beep and MessageInterdiction's text).
+constexpr bool InterdictionAnnoncee(TInterdiction i) {
+  return i == inLectureSeule || i == inVerrouille || i == inNonValide;
+}
+
+// The moment of a drag the question is asked at: its start, or the place it would drop.
+enum TEtapeGlisser : std::uint8_t { egCommencer = 0, egDeposer = 1 };

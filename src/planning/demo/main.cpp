@@ -3,7 +3,7 @@
 // between the lines and the list; the zoom buttons, the wheel and the tooltips work.
 //
 //   vestrelle_demo_planning [--lignes N] [--ofs N] [--attente N] [--graine N]
-//                           [--capture FICHIER.png]
+//                           [--zoom N] [--capture FICHIER.png]
 //
 // With --capture the window is drawn once, written as a PNG image, and the program ends
 // (also under QT_QPA_PLATFORM=offscreen).
@@ -26,6 +26,7 @@ namespace {
 struct TOptionsDemo {
   TOptionsJeuPlanning Jeu;
   QString Capture;
+  int Zoom = 4;
 };
 
 bool LireEntier(const QString& texte, int min, int max, int& valeur) {
@@ -47,6 +48,7 @@ bool LireOptions(const QStringList& args, TOptionsDemo& o) {
     else if (nom == QLatin1String("--ofs") && LireEntier(valeur, 0, 100000, v)) o.Jeu.NbOFParLigne = v;
     else if (nom == QLatin1String("--attente") && LireEntier(valeur, 0, 1000000, v)) o.Jeu.NbOFAttente = v;
     else if (nom == QLatin1String("--graine") && LireEntier(valeur, 0, 1 << 30, v)) o.Jeu.Graine = v;
+    else if (nom == QLatin1String("--zoom") && LireEntier(valeur, 1, 4096, v)) o.Zoom = v;
     else return false;
   }
   return true;
@@ -54,10 +56,10 @@ bool LireOptions(const QStringList& args, TOptionsDemo& o) {
 
 // A chart showing the first fortnight of the plan, its calendars hatched, the order number
 // above and the product reference below each bar.
-void Configurer(TPlanning& p, const TOptionsJeuPlanning& jeu) {
+void Configurer(TPlanning& p, const TOptionsJeuPlanning& jeu, int iZoom) {
   p.SetPlageDebut(jeu.Debut - 2);
   p.SetPlageFin(jeu.Debut + 40);
-  p.SetZoom(4);
+  p.SetZoom(iZoom);
   p.SetAfficherCalendrier(true);
   p.SetAffichageSurOFSup(aoNumeroOF);
   p.SetAffichageSurOFInf(aoRefProduit);
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
   if (!LireOptions(app.arguments(), o)) {
     std::fprintf(stderr,
                  "usage : vestrelle_demo_planning [--lignes N] [--ofs N] [--attente N] "
-                 "[--graine N] [--capture FICHIER.png]\n");
+                 "[--graine N] [--zoom N] [--capture FICHIER.png]\n");
     return 2;
   }
   TServiceMessagesDialogue dialogues;
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
   attente->SetPlanning(planning);
 
   RemplirJeuPlanning(*planning, o.Jeu);
-  Configurer(*planning, o.Jeu);
+  Configurer(*planning, o.Jeu, o.Zoom);
   fenetre.resize(1280, 800);
   separateur->setSizes({680, 120});
   fenetre.show();

@@ -8,7 +8,7 @@
 
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/widgets/infobulle.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
@@ -479,15 +479,8 @@ void TAttente::EssayerGlisser(QMouseEvent* e) {
   TSouris& souris = Souris();
   TOFAffichage* image = souris.Image;
   TUnOF* of = image ? image->OFPointe() : nullptr;
-  int code = -1;
-  if (FPlanning->LectureSeule() && !FPlanning->Simulation()) code = 0;
-  else if (of && of->Verrouille()) code = 1;
-  else if (of && !of->Valide) code = 2;
-  if (code >= 0) {
-    QString message;
-    FPlanning->MessageInterdiction(code, of, message);
-    MessageBip(message);
-  } else if (of && FPlanning->PeutCommencerPlanif() && FPlanning->PeutPlanifierOF(of)) {
+  const TInterdiction interdiction = FPlanning->InterdictionGlisser(of, egCommencer);
+  if (interdiction == inAucune) {
     souris.Etat = TEtatSouris::Glisse;
     FPlanning->Repeindre();
     update();
@@ -495,6 +488,7 @@ void TAttente::EssayerGlisser(QMouseEvent* e) {
     image->Survoler(e->globalPosition().toPoint());
     return;
   }
+  FPlanning->AnnoncerInterdiction(interdiction, of);
   if (image) image->SetOFPointe(nullptr);
   souris.Etat = TEtatSouris::Repos;
 }
@@ -502,9 +496,10 @@ void TAttente::EssayerGlisser(QMouseEvent* e) {
 // ---- Drop target --------------------------------------------------------------------------
 
 bool TAttente::DragOver(TOFAffichage* Source, int X, int Y) {
-  const bool droit = FPlanning && (!FPlanning->LectureSeule() || FPlanning->Simulation());
-  const bool accepte = Source && droit && Source->OFPointe() &&
-                       FPlanning->PeutDeplanifier(Source->OFPointe());
+  if (!Source || !FPlanning) return false;
+  const TInterdiction interdiction =
+      FPlanning->InterdictionGlisser(Source->OFPointe(), egDeposer, LigneAttente);
+  const bool accepte = interdiction == inAucune;
   if (accepte) {
     TSouris& souris = Souris();
     Source->move(X - 2, Y - 2);
@@ -518,7 +513,8 @@ bool TAttente::DragOver(TOFAffichage* Source, int X, int Y) {
       update();
     }
   }
-  if (Source && droit) Source->setVisible(accepte);
+  // Without the right to change the plan the image keeps whatever it showed.
+  if (interdiction != inLectureSeule) Source->setVisible(accepte);
   return accepte;
 }
 
@@ -528,7 +524,8 @@ void TAttente::DragDrop(TOFAffichage* Source, int X, int Y) {
     return;
   }
   TUnOF* of = Source->OFPointe();
-  if (FPlanning && of) FPlanning->PlanifierOF(of, -1, 0);
+  if (FPlanning && FPlanning->InterdictionGlisser(of, egDeposer, LigneAttente) == inAucune)
+    FPlanning->PlanifierOF(of, LigneAttente, 0);
   Source->SetOFPointe(nullptr);
   Source->update();
 }

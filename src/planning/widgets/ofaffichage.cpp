@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "base/messages.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/infobulle.h"
 #include "planning/widgets/planning.h"

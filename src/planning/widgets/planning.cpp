@@ -11,11 +11,14 @@
 
 #include "base/messages.h"
 #include "base/widgets/couleurs.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
+#include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
+#include "planning/widgets/planning_vue_p.h"
 
 static void InitialiserRessourcesPlanning() { Q_INIT_RESOURCE(planning); }
 
@@ -73,6 +76,8 @@ TPlanning::TPlanning(QWidget* xParent)
   }
   FBarreHor->SetSmallChange(10);
   FBarreVert->SetLargeChange(10);
+  // The chart takes the keyboard (arrows, pages, Home) when its window is active.
+  setFocusPolicy(Qt::StrongFocus);
   FBarreHor->setEnabled(false);
   FBarreVert->setEnabled(false);
   FBarreHor->OnChange = [this](TBarreFlechee*) { BarreHorChange(); };
@@ -119,7 +124,6 @@ QColor TPlanning::QCouleur(TColor c) const { return VersQColor(c, palette()); }
 // ---- Geometry -----------------------------------------------------------------------------------
 
 void TPlanning::CalculerLargeurs() {
-  if (FModeImpression) return;  // the page fixes its own sizes
   const int bord = Bord();
   FLargeurClient = width() - 2 * bord;
   FHauteurClient = height() - 2 * bord;
@@ -188,10 +192,8 @@ void TPlanning::CalculerHauteurs(bool bAuto) {
 }
 
 TDisposition TPlanning::DispositionA(int iPosition, bool bAuto) const {
-  const int dispo =
-      FModeImpression ? FHauteurClient : FHauteurClient - Ry(HauteurEntete + HauteurBas);
-  return CalculerDisposition(FRangsLignes, dispo, FHauteurMiniLigne, bAuto,
-                             FModeImpression ? 0 : iPosition, FModeImpression ? 0 : Ry(Bord()));
+  const int dispo = FHauteurClient - (HauteurEntete + HauteurBas);
+  return CalculerDisposition(FRangsLignes, dispo, FHauteurMiniLigne, bAuto, iPosition, Bord());
 }
 
 void TPlanning::RafraichirBarreVerticale() {
@@ -230,7 +232,22 @@ void TPlanning::RepeindreTout() {
   update();
 }
 
-void TPlanning::Repeindre() { RepeindreTout(); }
+void TPlanning::Repeindre() {
+  RepeindreTout();
+  SignalerChangementDates();
+}
+
+void TPlanning::SignalerChangementDates() {
+  if (FChangementDatesEnAttente || !OnChangementDates) return;
+  FChangementDatesEnAttente = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FChangementDatesEnAttente = false;
+        if (OnChangementDates) OnChangementDates(this);
+      },
+      Qt::QueuedConnection);
+}
 
 int TPlanning::ZoneSouris(int X, int Y) const {
   const int bord = Bord();
@@ -267,6 +284,7 @@ int TPlanning::SourisToLigne(int X, int Y, int& Rang, int& Zone) const {
 }
 
 void TPlanning::RepeindreLigne(int iCodeLigne) {
+  SignalerChangementDates();
   const int idx = IndexLigne(iCodeLigne);
   if (idx < 0) return;
   TUneLigne* l = LigneIndex(idx);
@@ -276,6 +294,8 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
   // Drawn at the new scroll into an image not yet moved to it, the line would move twice.
   if (DecalageEnAttente()) FRepeinteComplete = true;
   if (!FRepeinteComplete && idx < NbLignesAffichees() && !FImageGraphique.isNull()) {
+    TVueDessin vue = VueEcran();
+    TPorteeVue portee(this, vue);
     QPainter p(&FImageGraphique);
     DessinerLigne(p, idx);
   }
@@ -449,21 +469,24 @@ void TPlanning::CentrerSurOF(TUnOF* xOF, bool bLigne) {
   if (!xOF || !xOF->Planifie()) return;
   {
     TDrapeauTemporaire suppression(FSupprimerRepeinte, true);
-    const double reste = PlageFin() - PlageDebut() - FEchelle.dtPlage;
-    const double ratio = reste != 0 ? FBarreHor->Max() / reste : 1.0;
     if (bLigne) {
       if (!FHauteurLigneAuto)
         FBarreVert->SetPosition(std::min(IndexLigne(xOF->CodeLigne), FBarreVert->Max()));
       RafraichirLayout();
     }
-    if (FZoom > 1) {
-      const int p = ArrondiPixel(
-          ((xOF->FinOF() + xOF->DebutOF() - FEchelle.dtPlage) / 2 - PlageDebut()) * ratio);
-      if (p != FBarreHor->Position()) FBarreHor->SetPosition(p);
-    }
-    FEchelle.iDecalage = FBarreHor->Position();
+    CentrerSurDate((xOF->FinOF() + xOF->DebutOF()) / 2);
   }
   if (!FSupprimerRepeinte) RepeindreTout();
+}
+
+void TPlanning::CentrerSurDate(TDateTime dtCentre) {
+  if (FZoom > 1) {
+    const double reste = PlageFin() - PlageDebut() - FEchelle.dtPlage;
+    const double ratio = reste != 0 ? FBarreHor->Max() / reste : 1.0;
+    const int p = ArrondiPixel((dtCentre - FEchelle.dtPlage / 2 - PlageDebut()) * ratio);
+    if (p != FBarreHor->Position()) FBarreHor->SetPosition(p);
+  }
+  FEchelle.iDecalage = FBarreHor->Position();
 }
 
 void TPlanning::ZoomerSurOF(TUnOF* xOF) {
@@ -535,7 +558,7 @@ bool TPlanning::TestRecherche(TBaseOF* Item, int Critere, const QString& Texte) 
   if (!of) return false;
   switch (Critere) {
     case crRetard:
-      return of->DebutOF() > 0 && of->FinOF() > of->DateAuPlusTard;
+      return Retard::FinApresDelai(*of);
     case crAvance:
       return of->DebutOF() > 0 && of->DebutOF() < of->DateAuPlusTot;
     case crVerrouille:
@@ -652,6 +675,31 @@ void TPlanning::SetEcritGras(bool b) {
 void TPlanning::SetInfoSemaine(bool b) {
   if (Changer(FInfoSemaine, b)) RepeindreTout();
 }
+void TPlanning::SetTempsFermeDansOF(bool b) {
+  if (Changer(FTempsFermeDansOF, b)) RepeindreTout();
+}
+void TPlanning::SetMarqueurRetard(bool b) {
+  if (Changer(FMarqueurRetard, b)) RepeindreTout();
+}
+
+void TPlanning::CouleursDesOF(std::vector<TColor>& vCouleurs) const {
+  vCouleurs.push_back(FCouleurPreparation);
+  vCouleurs.push_back(FCouleurFinalisation);
+}
+
+TColor TPlanning::CouleurMarqueurRetard() const {
+  std::vector<TColor> prises;
+  CouleursDesOF(prises);
+  auto rvb = [this](TColor c) { return QCouleur(c).rgb(); };
+  for (TColor c : MarquesBarre::CouleursMarqueur) {
+    const bool prise = std::any_of(prises.begin(), prises.end(),
+                                   [&](TColor x) { return rvb(x) == rvb(c); });
+    if (!prise) return c;
+  }
+  // Three colours taken by the orders' phases: the first one, its outline still marks it.
+  return MarquesBarre::CouleursMarqueur[0];
+}
+
 void TPlanning::SetDessinerLiaison(bool b) {
   if (Changer(FDessinerLiaison, b)) RepeindreTout();
 }

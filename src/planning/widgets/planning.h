@@ -13,6 +13,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "planning/core/planningmoteur.h"
 #include "planning/widgets/ofaffichage.h"
@@ -21,6 +22,7 @@
 class QLabel;
 class QFrame;
 class QPainter;
+class QPaintDevice;
 class QTimer;
 class QToolButton;
 class TMonScrollBar;
@@ -29,6 +31,7 @@ class TCacheTextes;
 class TPoliceMise;
 struct TDemandeTexte;
 struct TPreparationTextes;
+struct TVueDessin;
 
 enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
 
@@ -61,6 +64,12 @@ enum TAffichageSurOF : int {
   aoQuantite = 4,
 };
 
+// One entry of the legend: its sample, drawn in r by the chart's own painting, and its label.
+struct TEntreeLegende {
+  QString Libelle;
+  std::function<void(QPainter& p, const QRect& r)> Dessiner;
+};
+
 class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   Q_OBJECT
  public:
@@ -78,6 +87,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   TOnDblClickPlanning OnDblClickOF;
   TOnClickDroitPlanning OnClickDroit;
   TOnZoomPlanning OnZoomPlanning;
+  // The orders' dates may have changed (a placement, a chaining, an undo, a load): told once
+  // the current step is over, however many changes it made. The late orders' count follows it.
+  using TOnChangementDates = std::function<void(TPlanning* Sender)>;
+  TOnChangementDates OnChangementDates;
 
   // ---- Geometry properties -----------------------------------------------------------------
   int Zoom() const { return FZoom; }
@@ -133,6 +146,16 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void SetEcritGras(bool b);
   bool InfoSemaine() const { return FInfoSemaine; }
   void SetInfoSemaine(bool b);
+  // Closed calendar time and special periods shown inside the bars that span them.
+  bool TempsFermeDansOF() const { return FTempsFermeDansOF; }
+  void SetTempsFermeDansOF(bool b);
+  // The marker at the end of a late order's bar.
+  bool MarqueurRetard() const { return FMarqueurRetard; }
+  void SetMarqueurRetard(bool b);
+  // The marker's colour: the first of a few vivid colours that no phase or trial uses.
+  TColor CouleurMarqueurRetard() const;
+  // The colours the bars' phases and the trials use, which the marker must not take.
+  virtual void CouleursDesOF(std::vector<TColor>& vCouleurs) const;
   bool DessinerLiaison() const { return FDessinerLiaison; }
   void SetDessinerLiaison(bool b);
   bool GriserAutresOF() const { return FGriserAutresOF; }
@@ -190,6 +213,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Index of the displayed line under the point (-1 if none), its sub-row and the region.
   int SourisToLigne(int X, int Y, int& Rang, int& Zone) const;
   void CentrerSurOF(TUnOF* xOF, bool bLigne);
+  // Scrolls so that dtCentre is in the middle of the view (zoomed in; at zoom 1 the whole
+  // period is in view already).
+  void CentrerSurDate(TDateTime dtCentre);
   void ZoomerSurOF(TUnOF* xOF);
   void RafraichirLayout();
   void OrdonnerLignes();
@@ -269,12 +295,34 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   virtual void DessinerOFSupplement(QPainter& Canvas, const QRect& Rect, TBaseOF* Item) {}
   virtual void DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne* Ligne, int X,
                                 int Y);
-  // One bar, as the chart and the drag image draw it.
-  void DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ, int xF);
+  // One bar, as the chart and the drag image draw it; false when the search hides it.
+  bool DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ, int xF);
+  // Swatches of the legend, drawn by the same steps as the chart, each within r: a bar with
+  // the late marker; a bar over closed time; a bar over a special period of colour cPeriode.
+  void DessinerEchantillonRetard(QPainter& p, const QRect& r);
+  void DessinerEchantillonTempsFerme(QPainter& p, const QRect& r);
+  void DessinerEchantillonPeriode(QPainter& p, const QRect& r, TColor cPeriode);
   static TColor Eclaircir(TColor c);
   // Images as last drawn (tests read pixels from them).
   const QImage& ImageEntete() const { return FImageEntete; }
   const QImage& ImageGraphique() const { return FImageGraphique; }
+
+  // ---- Legend (planning_legende.cpp) -------------------------------------------------------
+  // What the chart's colours, frames and hatching mean, as it draws them with its settings of
+  // the moment; a variant adds its own entries to these.
+  virtual std::vector<TEntreeLegende> EntreesLegende();
+  // The entries flowing in rows across zone (samples as the screen, or with bImpression as a
+  // page draws them); the height they take. With bDessiner false nothing is drawn.
+  int DessinerLegende(QPainter& p, const QRect& zone, bool bImpression, bool bDessiner = true);
+  // The name of a calendar state in the legend ("État n" until the data names it).
+  QString LibelleEtatCalendrier(int iEtat) const;
+  void NommerEtatCalendrier(int iEtat, const QString& chLibelle);
+  // A sample bar as DessinerOF draws an order of that kind, its production zone between the
+  // fractions dDebutProd and dFinProd of the sample's width, in the colours c1 (upper half)
+  // and c2 (lower half).
+  enum class TGenreEchantillon { Normal, Retard, Avance, Solde };
+  std::function<void(QPainter& p, const QRect& r)> EchantillonBarre(TGenreEchantillon genre, double dDebutProd,
+                                                                    double dFinProd, TColor c1, TColor c2);
 
   // ---- Layout hooks and layout virtuals ----------------------------------------------------
   virtual void CalculerHauteurs(bool bAuto);
@@ -300,6 +348,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  // Arrows scroll by a step, Page Up / Page Down by a page of lines, Home centres on now
+  // (planning_clavier.cpp).
+  void keyPressEvent(QKeyEvent* e) override;
 
   // ---- Mouse, drag and drop (planning_souris.cpp) ------------------------------------------
   void mousePressEvent(QMouseEvent* e) override;
@@ -320,8 +371,10 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DragDrop(TOFAffichage* Source, int X, int Y) override;
   void DessinerImage(QPainter& Canvas, TOFAffichage* Image) override;
   // Shapes the drag image as the order would stand on the line with its production
-  // starting at D, the pointer at X.
-  void PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D);
+  // starting at D, the pointer at X, with the phases the neighbours there ask for. Only the
+  // image's preview order takes them: the dragged order changes at the drop.
+  void PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D,
+                   const TPhasesALaDate& Phases);
   void OublierOFImageGlisser() override;
 
  private:
@@ -344,6 +397,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Zoom buttons and horizontal bar after a zoom change, keeping the thumb centred.
   void MajBoutonsEtBarre(int iZoomAvant);
   void RepeindreTout();
+  // Queues OnChangementDates (once until it has run).
+  void SignalerChangementDates();
 
   // Painting (planning_dessin.cpp). The same steps draw the screen images and the printed
   // page; print mode only changes backgrounds, offsets and scales.
@@ -362,8 +417,15 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   bool DecalageSeulement() const;
   void DecalerImages();
   void DessinerLigne(QPainter& p, int iIndex);
+  // The line's calendar slots in view, walked once for the calendar and for the bars.
+  void ReleverCreneaux(TUneLigne* xLigne);
   void DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas);
-  void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne);
+  void DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut);
+  // Closed time and special periods within the zones of a bar just drawn.
+  void DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF);
+  void DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H);
+  // Each colour of the chart image within r half-way to white (the part being drawn only).
+  void EclaircirImage(const QRect& r);
   void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
                               bool bRemplir, TColor cRemplissage, bool bCadre);
   void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
@@ -392,7 +454,15 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // The order left out of the drawing while it is dragged.
   virtual bool OFMasque(TBaseOF* Item);
   QPainter* FCanvas = nullptr;  // where DessinerLiaisons draws
-  int Ry(double v) const { return ArrondiPixel(v * FEchelleY); }
+  // The view being drawn: the screen's, or a page's while printing.
+  TVueDessin* FVue = nullptr;
+  TVueDessin VueEcran() const;
+  TVueDessin VuePage(const QPaintDevice* xDevice, int Largeur, int Hauteur,
+                     TDateTime dtPlageDebut, TDateTime dtPlageFin) const;
+  // The view of the drawing in progress; outside one, the screen's as it stands.
+  TVueDessin& Vue();
+  std::unique_ptr<TVueDessin> FVueHorsDessin;
+  friend class TPorteeVue;
 
  private:
   void BarreHorChange();
@@ -403,7 +473,8 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   TEchelleTemps FEchelle;
   TIntervalle FIntervalle;
   TDisposition FDisposition;
-  TGardesPlanning FGardes;
+  // Notices of a misconfigured view, also raised while a page is laid out.
+  mutable TGardesPlanning FGardes;
   int FLargeurClient = 200;
   int FHauteurClient = 200;
   int FZoom = 1;
@@ -416,13 +487,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Sub-rows of each displayed line at the last layout, kept while only scrolling.
   std::vector<int> FRangsLignes;
   bool FGarderRangs = false;
-  double FEchelleY = 1.0;
 
   // Painting state.
   bool FRepeinteComplete = true;
-  bool FModeImpression = false;
-  int FDecalageImpressionX = 0;
-  int FDecalageImpressionY = 0;
   QImage FImageEntete;
   QImage FImageGraphique;
   std::unique_ptr<TCacheTextes> FTextes;
@@ -439,8 +506,24 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
     QBrush BrossePasse;
     QBrush BrosseFutur;
     TColor Couleur = 0;
+    std::uint8_t Motif = 0;
   };
+  std::array<QString, 21> FNomsEtats;
   std::array<TMotifCalendrier, 21> FMotifs;
+  // Slots of the line being drawn, in columns (x2 excluded), in time order.
+  struct TCreneauVu {
+    int x1 = 0, x2 = 0;
+    int etat = 0;
+    std::uint8_t motif = 0;
+    TColor couleur = 0;
+    bool peint = false;    // the calendar paints it
+    bool ferme = false;    // the line does not work
+    bool periode = false;  // a dated special period
+  };
+  std::vector<TCreneauVu> FCreneauxVus;
+  // The closed or special ones, neighbours of one kind joined: what the bars show.
+  std::vector<TCreneauVu> FTempsFermesVus;
+  QRect FZoneBarres;  // where the bars of the line being drawn may paint
   TDateTime FDateMarqueur = 0;
   int FPosLigneMaintenant = 0;
 
@@ -453,6 +536,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   bool FEcritLumiere = true;
   bool FEcritGras = false;
   bool FInfoSemaine = false;
+  bool FTempsFermeDansOF = true;
+  bool FMarqueurRetard = true;
+  bool FChangementDatesEnAttente = false;
   bool FDessinerLiaison = false;
   bool FGriserAutresOF = true;
   bool FCadreOFSoldeEnCouleur = false;

@@ -21,6 +21,8 @@ void TPlanning::AttenteRepeindre() {
 }
 
 void TPlanning::AttenteOnPlanif() {
+  // An order entering or leaving the waiting zone, or a plan loaded: the dates changed.
+  SignalerChangementDates();
   if (FAttente && FAttente->OnPlanif) FAttente->OnPlanif(FAttente);
 }
 

@@ -15,11 +15,14 @@
 #include <cstring>
 
 #include "base/widgets/couleurs.h"
+#include "planning/core/retard.h"
 #include "planning/core/unof.h"
+#include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
+#include "planning/widgets/planning_vue_p.h"
 
 using namespace PlanningDim;
 
@@ -510,6 +513,7 @@ void TPlanning::DefinirMotifCalendrier(int Etat, int Motif, TColor Couleur) {
   m.BrossePasse = QBrush(m.Passe);
   m.BrosseFutur = QBrush(m.Futur);
   m.Couleur = Couleur;
+  m.Motif = static_cast<std::uint8_t>(Motif);
 }
 
 void TPlanning::OublierMotifsCalendrier() {
@@ -544,7 +548,7 @@ QBrush TPlanning::BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColo
   // A state nobody defined yet takes the look of the first slot that shows it.
   if (!MotifDefini(e)) DefinirMotifCalendrier(e, iMotif, cSecours);
   const TMotifCalendrier& m = FMotifs[e];
-  if (FHachure) return bFutur ? m.BrosseFutur : m.BrossePasse;
+  if (Vue().bHachure) return bFutur ? m.BrosseFutur : m.BrossePasse;
   return QBrush(QCouleur(Eclaircir(m.Couleur)));
 }
 
@@ -597,10 +601,31 @@ void TPlanning::paintEvent(QPaintEvent* e) {
   FRepeinteComplete = false;
 }
 
+TVueDessin TPlanning::VueEcran() const {
+  TVueDessin v;
+  v.Echelle = FEchelle;
+  v.Intervalle = FIntervalle;
+  v.HauteurRang = FDisposition.HauteurRang;
+  v.HauteurLignes = FHauteurClient - HauteurEntete - HauteurBas;
+  v.PosLigneMaintenant = FPosLigneMaintenant;
+  v.bHachure = FHachure;
+  return v;
+}
+
+TVueDessin& TPlanning::Vue() {
+  if (FVue) return *FVue;
+  if (!FVueHorsDessin) FVueHorsDessin = std::make_unique<TVueDessin>();
+  *FVueHorsDessin = VueEcran();
+  return *FVueHorsDessin;
+}
+
 void TPlanning::RedessinerImages() {
+  TVueDessin vue = VueEcran();
+  TPorteeVue portee(this, vue);
   {
     QPainter pe(&FImageEntete);
     DessinerEntete(pe);
+    FPosLigneMaintenant = vue.PosLigneMaintenant;
   }
   QPainter pg(&FImageGraphique);
   DessinerLignes(pg, true);
@@ -619,7 +644,7 @@ bool TPlanning::DecalageEnAttente() const {
 // Only the horizontal scroll moved since the images were drawn, by less than the time area,
 // by whole device pixels, and no link (drawn over everything, clamped to the edges) is shown.
 bool TPlanning::DecalageSeulement() const {
-  if (!DecalageEnAttente() || FModeImpression || (FDessinerLiaison && OFLiaisons()))
+  if (!DecalageEnAttente() || (FDessinerLiaison && OFLiaisons()))
     return false;
   const int delta = FEchelle.iDecalage - FDecalageImages;
   const int largeurTemps = FEchelle.XDroite() - (FEchelle.X0() + 1);
@@ -637,9 +662,12 @@ void TPlanning::DecalerImages() {
   const int x0 = FEchelle.X0() + 1;  // first column of the time area
   const int xDroite = FEchelle.XDroite();
   const qreal dpr = FImageGraphique.devicePixelRatio();
+  TVueDessin vue = VueEcran();
+  TPorteeVue portee(this, vue);
   {
     QPainter pe(&FImageEntete);
     DessinerEntete(pe);
+    FPosLigneMaintenant = vue.PosLigneMaintenant;
   }
   // Pixels move left for a positive delta (later dates come into view).
   const int n = qRound((xDroite - x0 - std::abs(delta)) * dpr);
@@ -719,16 +747,19 @@ void TPlanning::DessinerCadre3D(QPainter& p) {
 // ---- Time scale ---------------------------------------------------------------------------------
 
 void TPlanning::DessinerEntete(QPainter& p) {
-  const int largeur = FModeImpression ? FEchelle.LargeurClient : FImageEntete.width() / FImageEntete.devicePixelRatio();
+  TVueDessin& v = Vue();
+  const TEchelleTemps& echelle = v.Echelle;
+  const auto Ry = [&v](double y) { return v.Ry(y); };
+  const int largeur = v.bImpression ? echelle.LargeurClient : FImageEntete.width() / FImageEntete.devicePixelRatio();
   p.fillRect(QRect(0, 0, largeur, Ry(HauteurEntete)),
-             QCouleur(FModeImpression ? clWhite : clBtnFace));
+             QCouleur(v.bImpression ? clWhite : clBtnFace));
   p.setFont(font());
   p.setPen(Qt::black);
   TPoliceMise& police = PoliceMise(p);
 
-  const double dtI = FIntervalle.dtInterval2Dates;
-  const double dtPlageV = FEchelle.dtPlage;
-  const TDateTime debut = FEchelle.DebutAffiche();
+  const double dtI = v.Intervalle.dtInterval2Dates;
+  const double dtPlageV = echelle.dtPlage;
+  const TDateTime debut = echelle.DebutAffiche();
   bool bGraduer = true;
   if (dtI <= 0) {
     FGardes.Signaler(QStringLiteral("dtInterval2Dates=0"));
@@ -738,8 +769,8 @@ void TPlanning::DessinerEntete(QPainter& p) {
     FGardes.Signaler(QStringLiteral("dtPlage=0"));
     bGraduer = false;
   }
-  const double pxParJour = bGraduer ? FEchelle.iLargeur / dtPlageV : 0;
-  const int x0 = FEchelle.R(Bord() + FLargeurNomMachine);
+  const double pxParJour = bGraduer ? echelle.iLargeur / dtPlageV : 0;
+  const int x0 = echelle.R(Bord() + FLargeurNomMachine);
   if (bGraduer) {
     const double F = DateHeure::Frac(debut);
     const double k = std::nearbyint(F / dtI);
@@ -768,10 +799,10 @@ void TPlanning::DessinerEntete(QPainter& p) {
     DessinerLibellesEchelle(p, police, etiquetees, pxParJour * dtI);
   }
   p.drawLine(0, Ry(47), largeur, Ry(47));
-  FPosLigneMaintenant = x0 + ArrondiPixel((Maintenant() - debut) * pxParJour);
-  if (FPosLigneMaintenant > FLargeurNomMachine && FPosLigneMaintenant < FEchelle.LargeurClient) {
+  v.PosLigneMaintenant = x0 + ArrondiPixel((Maintenant() - debut) * pxParJour);
+  if (v.PosLigneMaintenant > FLargeurNomMachine && v.PosLigneMaintenant < echelle.LargeurClient) {
     p.setPen(QCouleur(clRed));
-    p.drawLine(FPosLigneMaintenant, 0, FPosLigneMaintenant, Ry(HauteurEntete));
+    p.drawLine(v.PosLigneMaintenant, 0, v.PosLigneMaintenant, Ry(HauteurEntete));
   }
 }
 
@@ -821,7 +852,7 @@ void TPlanning::DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
     if (forme < 0) continue;
     for (std::size_t i = 0; i < vTicks.size(); ++i) {
       const TTexteMis& texte = police.Texte(formes[i].value(forme));
-      police.Ecrire(p, vTicks[i].first - texte.Avance / 2, Ry(ys[r]) + police.Ascent(), texte);
+      police.Ecrire(p, vTicks[i].first - texte.Avance / 2, Vue().Ry(ys[r]) + police.Ascent(), texte);
     }
   }
 }
@@ -829,27 +860,27 @@ void TPlanning::DessinerLibellesEchelle(QPainter& p, TPoliceMise& police,
 // ---- Line bands ---------------------------------------------------------------------------------
 
 void TPlanning::DessinerLignes(QPainter& p, bool bArreterEnBas, const QRegion& vZone) {
-  const QRect zone = FModeImpression
-                         ? QRect(0, 0, FEchelle.LargeurClient, FHauteurClient)
+  const TVueDessin& v = Vue();
+  const QRect zone = v.bImpression
+                         ? QRect(0, 0, v.Echelle.LargeurClient, v.HauteurLignes)
                          : QRect(QPoint(0, 0), FImageGraphique.deviceIndependentSize().toSize());
   p.save();
   FZoneDessin = vZone;
   if (!vZone.isEmpty()) p.setClipRegion(vZone, Qt::IntersectClip);
   // Hatching is anchored on the dates, not on the window: it scrolls with the bars, and a
   // scrolled image matches one drawn afresh.
-  if (!FModeImpression) p.setBrushOrigin(-FEchelle.iDecalage, 0);
-  p.fillRect(zone, QCouleur(FModeImpression ? clWhite : clBtnFace));
+  if (!v.bImpression) p.setBrushOrigin(-v.Echelle.iDecalage, 0);
+  p.fillRect(zone, QCouleur(v.bImpression ? clWhite : clBtnFace));
   const int nb = std::min(NbLignesAffichees(), NbLigne());
   const int hauteurGraphique = zone.height();
   for (int i = 0; i < nb; ++i) {
-    const TUneLigne* l = LigneIndex(i);
-    if (bArreterEnBas && l->Haut > hauteurGraphique) break;
-    if (i + 1 < nb && LigneIndex(i + 1)->Haut <= 0) continue;
+    if (bArreterEnBas && v.Haut(i, LigneIndex(i)) > hauteurGraphique) break;
+    if (i + 1 < nb && v.Haut(i + 1, LigneIndex(i + 1)) <= 0) continue;
     DessinerLigne(p, i);
   }
-  if (!FEraseBkgnd && !FModeImpression) {
+  if (!FEraseBkgnd && !v.bImpression) {
     p.setPen(QCouleur(CouleurBasClient));
-    p.drawLine(FLargeurNomMachine + 1, hauteurGraphique - 1, FEchelle.XDroite(),
+    p.drawLine(FLargeurNomMachine + 1, hauteurGraphique - 1, v.Echelle.XDroite(),
                hauteurGraphique - 1);
   }
   FZoneDessin = QRegion();
@@ -864,15 +895,17 @@ void TPlanning::Decouper(QPainter& p, const QRect& r) {
 void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   TUneLigne* l = LigneIndex(iIndex);
   if (!l) return;
-  const int haut = static_cast<int>(l->Haut);
-  const int bas = static_cast<int>(NbRangsLigne(l) * FDisposition.HauteurRang + l->Haut) - 1;
+  const TVueDessin& v = Vue();
+  const double dHaut = v.Haut(iIndex, l);
+  const int haut = static_cast<int>(dHaut);
+  const int bas = static_cast<int>(NbRangsLigne(l) * v.HauteurRang + dHaut) - 1;
   if (bas < haut) return;
-  const int x0 = FEchelle.X0();
-  const int xDroite = FEchelle.XDroite();
-  const int xMaintenant = std::clamp(FPosLigneMaintenant, x0, std::max(x0, xDroite));
+  const int x0 = v.Echelle.X0();
+  const int xDroite = v.Echelle.XDroite();
+  const int xMaintenant = std::clamp(v.PosLigneMaintenant, x0, std::max(x0, xDroite));
   p.save();
   Decouper(p, Rect(0, haut, xDroite + 1, bas + 1));
-  if (!FModeImpression) {
+  if (!v.bImpression) {
     p.fillRect(Rect(x0, haut, xMaintenant, bas + 1), QCouleur(FCouleurPasse));
     p.fillRect(Rect(xMaintenant, haut, xDroite, bas + 1), QCouleur(FCouleurFutur));
   } else {
@@ -893,17 +926,23 @@ void TPlanning::DessinerLigne(QPainter& p, int iIndex) {
   p.drawLine(0, bas, xDroite, bas);
 
   Decouper(p, Rect(x0 + 1, haut, xDroite, bas));
+  FZoneBarres = Rect(x0 + 1, haut, xDroite, bas);
+  const TOFOrdonne* ordre = ListeOF().Ordre(l->Code);
+  const bool bBarres = ordre && !ordre->isEmpty();
+  FCreneauxVus.clear();
+  FTempsFermesVus.clear();
+  if (FAfficherCalendrier || (FTempsFermeDansOF && bBarres)) ReleverCreneaux(l);
   if (FOFSurCalendrier) {
     if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
-    DessinerOFsLigne(p, l);
+    DessinerOFsLigne(p, l, dHaut);
   } else {
-    DessinerOFsLigne(p, l);
+    DessinerOFsLigne(p, l, dHaut);
     if (FAfficherCalendrier) DessinerCalendrierLigne(p, l, haut, bas);
   }
   Decouper(p, Rect(0, haut, xDroite + 1, bas + 1));
-  if (!FModeImpression && FPosLigneMaintenant > x0 && FPosLigneMaintenant < xDroite) {
+  if (!v.bImpression && v.PosLigneMaintenant > x0 && v.PosLigneMaintenant < xDroite) {
     p.setPen(QCouleur(clRed));
-    p.drawLine(FPosLigneMaintenant, haut, FPosLigneMaintenant, bas);
+    p.drawLine(v.PosLigneMaintenant, haut, v.PosLigneMaintenant, bas);
   }
   p.restore();
 }
@@ -930,14 +969,55 @@ void TPlanning::DessinerNomLigne(QPainter& Canvas, const QRect& Rect, TUneLigne*
   police.Ecrire(Canvas, X, Y + police.Ascent(), nom);
 }
 
-void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
+void TPlanning::ReleverCreneaux(TUneLigne* xLigne) {
+  FCreneauxVus.clear();
+  FTempsFermesVus.clear();
   TCalendrier& cal = xLigne->Calendrier();
   if (cal.NbEchecs > TCalendrier::LimiteEchecs) return;
-  const TDateTime plageFin = FModeImpression ? FEchelle.PlageFin : PlageFin();
+  const TVueDessin& v = Vue();
+  const TEchelleTemps& echelle = v.Echelle;
+  const TDateTime plageFin = v.bImpression ? echelle.PlageFin : PlageFin();
   // Slots left of the visible start all fall on the left edge: start where the view starts.
-  const TDateTime finVisible = std::min(plageFin, FEchelle.FinAffiche());
-  TDateTime d = std::max(FEchelle.PlageDebut, FEchelle.DebutAffiche());
-  const int xMaintenant = FPosLigneMaintenant;
+  const TDateTime finVisible = std::min(plageFin, echelle.FinAffiche());
+  TDateTime d = std::max(echelle.PlageDebut, echelle.DebutAffiche());
+  for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
+    bool bPeriode = false;
+    int efficacite = 0;
+    TDateTime debut = d;
+    // Without weekly slots the time between special periods reports motif 1: not painted.
+    const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
+    const bool periode = idx >= 0 && bPeriode;
+    TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
+    if (fin <= debut) fin = DateHeure::Int(debut) + 1;
+    if (fin > plageFin) fin = plageFin;
+    TCreneauVu c;
+    c.x1 = echelle.DateToXBorne(debut);
+    c.x2 = echelle.DateToXBorne(fin);
+    c.motif = MotifNonPeint;
+    if (c.x1 != c.x2) {
+      c.peint = cal.InfoCreneau(idx, bPeriode, c.etat, c.motif, c.couleur) &&
+                c.motif != MotifNonPeint;
+      c.etat = std::clamp(c.etat, 0, EtatMax);
+      c.ferme = efficacite == 0;
+      c.periode = periode;
+      FCreneauxVus.push_back(c);
+      if (c.ferme || c.periode) {
+        TCreneauVu* dernier = FTempsFermesVus.empty() ? nullptr : &FTempsFermesVus.back();
+        if (dernier && dernier->x2 == c.x1 && dernier->ferme == c.ferme &&
+            dernier->periode == c.periode && (!c.periode || dernier->couleur == c.couleur))
+          dernier->x2 = c.x2;
+        else
+          FTempsFermesVus.push_back(c);
+      }
+    }
+    if (fin >= plageFin) break;
+    // A slot that ends where it began would hold the walk in place.
+    d = std::max(fin, d) + TCalendrier::PasFrontiere;
+  }
+}
+
+void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHaut, int iBas) {
+  const int xMaintenant = Vue().PosLigneMaintenant;
   // Neighbouring slots of one state and side of "now" (the weekly shifts of a closed
   // weekend, a run of holidays) are filled as one span.
   struct TPlage {
@@ -957,28 +1037,10 @@ void TPlanning::DessinerCalendrierLigne(QPainter& p, TUneLigne* xLigne, int iHau
     vider();
     plage = {x1, x2, etat, futur, BrosseMotif(etat, futur, motif, couleur)};
   };
-  for (int n = 0; n < MaxCreneauxLigne && d < finVisible; ++n) {
-    bool bPeriode = false;
-    int efficacite = 0;
-    TDateTime debut = d;
-    // Without weekly slots the time between special periods reports motif 1: not painted.
-    const int idx = cal.CreneauA(d, bPeriode, efficacite, debut);
-    TDateTime fin = cal.FinCreneau(idx, bPeriode, d);
-    if (fin <= debut) fin = DateHeure::Int(debut) + 1;
-    if (fin > plageFin) fin = plageFin;
-    int etat = 0;
-    std::uint8_t motif = MotifNonPeint;
-    TColor couleur = 0;
-    const int x1 = DateToXBorne(debut), x2 = DateToXBorne(fin);
-    if (x1 != x2 && cal.InfoCreneau(idx, bPeriode, etat, motif, couleur) &&
-        motif != MotifNonPeint) {
-      const int e = std::clamp(etat, 0, EtatMax);
-      if (x1 < xMaintenant) remplir(x1, std::min(x2, xMaintenant), e, false, motif, couleur);
-      if (x2 > xMaintenant) remplir(std::max(x1, xMaintenant), x2, e, true, motif, couleur);
-    }
-    if (fin >= plageFin) break;
-    // A slot that ends where it began would hold the walk in place.
-    d = std::max(fin, d) + TCalendrier::PasFrontiere;
+  for (const TCreneauVu& c : FCreneauxVus) {
+    if (!c.peint) continue;
+    if (c.x1 < xMaintenant) remplir(c.x1, std::min(c.x2, xMaintenant), c.etat, false, c.motif, c.couleur);
+    if (c.x2 > xMaintenant) remplir(std::max(c.x1, xMaintenant), c.x2, c.etat, true, c.motif, c.couleur);
   }
   vider();
 }
@@ -989,11 +1051,12 @@ bool TPlanning::OFMasque(TBaseOF* Item) {
   return OFGlisse() && Item && Item->GetOFReel() == OFGlisse()->GetOFReel();
 }
 
-void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne) {
+void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne, double dHaut) {
   const TOFOrdonne* ordre = ListeOF().Ordre(xLigne->Code);
   if (!ordre || ordre->isEmpty()) return;
-  const TDateTime debutVisible = FEchelle.DebutAffiche();
-  const TDateTime finVisible = FEchelle.FinAffiche();
+  const TEchelleTemps& echelle = Vue().Echelle;
+  const TDateTime debutVisible = echelle.DebutAffiche();
+  const TDateTime finVisible = echelle.FinAffiche();
   // Items are kept in start order: find the first one starting in view, then step back
   // over the items that started earlier but still reach into it. Within one sub-row items
   // follow each other, so one item per sub-row ending before the view ends the walk back.
@@ -1008,41 +1071,117 @@ void TPlanning::DessinerOFsLigne(QPainter& p, TUneLigne* xLigne) {
     const TUnOF* of = item ? item->GetOFReel() : nullptr;
     if (of && item->FinOF() < debutVisible) rangsFinis.insert(of->Rang);
   }
-  const double h = FDisposition.HauteurRang;
-  const int xGauche = FEchelle.X0();
+  const double h = Vue().HauteurRang;
+  const int xGauche = echelle.X0();
+  struct TRetardVu {
+    int xF, Y, H;
+  };
+  std::vector<TRetardVu> retards;
   for (int i = premier; i < ordre->size(); ++i) {
     TBaseOF* item = ordre->at(i);
     if (!item) break;  // nil entries sort last
     if (item->DebutOF() > finVisible) break;
     if (OFMasque(item)) continue;
-    const int xD = DateToXBorne(item->DebutOF());
-    const int xF = DateToXBorne(item->FinOF());
-    if (xD >= FEchelle.LargeurClient || xF <= xGauche) continue;
-    const int xP = DateToXBorne(item->DebutProduction());
-    const int xQ = DateToXBorne(item->FinProduction());
+    const int xD = echelle.DateToXBorne(item->DebutOF());
+    const int xF = echelle.DateToXBorne(item->FinOF());
+    if (xD >= echelle.LargeurClient || xF <= xGauche) continue;
+    const int xP = echelle.DateToXBorne(item->DebutProduction());
+    const int xQ = echelle.DateToXBorne(item->FinProduction());
     const TUnOF* of = item->GetOFReel();
     const int rang = of ? of->Rang : 0;
-    const int Y = static_cast<int>(rang * h + xLigne->Haut);
-    DessinerOF(p, item, Y, static_cast<int>(h), xD, xP, xQ, xF);
+    const int Y = static_cast<int>(rang * h + dHaut);
+    const int H = static_cast<int>(h);
+    if (!DessinerOF(p, item, Y, H, xD, xP, xQ, xF)) continue;
+    if (FTempsFermeDansOF) DessinerTempsFermeOF(p, Y, H, xD, xP, xQ, xF);
+    if (FMarqueurRetard && of && Retard::EnRetard(*of)) retards.push_back({xF, Y, H});
+  }
+  // Over every bar of the line: a marker wider than its bar may reach the next one.
+  for (const TRetardVu& r : retards) DessinerMarqueurRetardOF(p, r.xF, r.Y, r.H);
+}
+
+void TPlanning::DessinerTempsFermeOF(QPainter& p, int Y, int H, int xD, int xP, int xQ, int xF) {
+  if (FTempsFermesVus.empty()) return;
+  // An order in progress may have started its production before its own start.
+  const int xDebut = std::min(xD, xP), xFin = std::max(xF, xQ);
+  // The first span ending after the bar's start; spans follow each other in time.
+  auto it = std::partition_point(FTempsFermesVus.begin(), FTempsFermesVus.end(),
+                                 [xDebut](const TCreneauVu& c) { return c.x2 <= xDebut; });
+  if (it == FTempsFermesVus.end() || it->x1 >= xFin) return;
+  // The bar's zones as DessinerOF fills them; production covers the preparation's last column.
+  const int Q = H / 4, B = FBordureOF;
+  const bool bProduction = xP <= xQ - 1;
+  QRect zones[3];
+  int nbZones = 0;
+  if (xD < xP) zones[nbZones++] = Rect(xD, Y + Q, bProduction ? xP : xP + 1, Y + H - Q);
+  if (bProduction) zones[nbZones++] = Rect(xP, Y + B + 1, xQ, Y + H - 2 * B - 2);
+  if (xQ - 1 < xF - 1) zones[nbZones++] = Rect(xQ, Y + Q, xF, Y + H - Q);
+  // On the chart's own image the lightening is written straight into its pixels, within the
+  // part being drawn: the painter's blending costs several times more, and repaints and
+  // scrolls take this same way, so that a scrolled image still matches a fresh one.
+  const bool bDirect = !Vue().bImpression && p.device() == &FImageGraphique &&
+                       p.worldTransform().isIdentity();
+  for (; it != FTempsFermesVus.end() && it->x1 < xFin; ++it) {
+    const QRect span = Rect(std::max(it->x1, xDebut), Y, std::min(it->x2, xFin), Y + H);
+    const QColor cPeriode = it->periode ? QCouleur(it->couleur) : QColor();
+    for (int z = 0; z < nbZones; ++z) {
+      const QRect r = zones[z].intersected(span);
+      if (r.isEmpty()) continue;
+      if (bDirect && it->ferme) {
+        EclaircirImage(r);
+        MarquesBarre::DessinerTempsFerme(p, r, false, it->periode, cPeriode);
+      } else {
+        MarquesBarre::DessinerTempsFerme(p, r, it->ferme, it->periode, cPeriode);
+      }
+    }
   }
 }
 
-void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ,
+void TPlanning::EclaircirImage(const QRect& r) {
+  auto eclaircir = [this](const QRect& zone) {
+    const qreal dpr = FImageGraphique.devicePixelRatio();
+    const QRect px = QRect(QPoint(qRound(zone.left() * dpr), qRound(zone.top() * dpr)),
+                           QPoint(qRound((zone.right() + 1) * dpr) - 1,
+                                  qRound((zone.bottom() + 1) * dpr) - 1))
+                         .intersected(FImageGraphique.rect());
+    for (int y = px.top(); y <= px.bottom(); ++y) {
+      // Written in place: the painter drawing on the image holds its pixels, a copy would
+      // leave it drawing elsewhere.
+      auto* ligne = reinterpret_cast<QRgb*>(const_cast<uchar*>(FImageGraphique.constScanLine(y)));
+      for (int x = px.left(); x <= px.right(); ++x)
+        ligne[x] = 0xFF808080u | ((ligne[x] >> 1) & 0x7F7F7Fu);
+    }
+  };
+  const QRect dansLaLigne = r.intersected(FZoneBarres);
+  if (FZoneDessin.isEmpty()) {
+    eclaircir(dansLaLigne);
+    return;
+  }
+  for (const QRect& z : FZoneDessin) eclaircir(dansLaLigne.intersected(z));
+}
+
+void TPlanning::DessinerMarqueurRetardOF(QPainter& p, int xF, int Y, int H) {
+  MarquesBarre::DessinerMarqueurRetard(p, xF, Y, MarquesBarre::HauteurMarqueur(H, Vue().EchelleY),
+                                       Vue().Echelle.R(MarquesBarre::DemiLargeurMarqueur),
+                                       QCouleur(CouleurMarqueurRetard()));
+}
+
+bool TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int xP, int xQ,
                            int xF) {
   TUnOF* of = Item ? Item->GetOFReel() : nullptr;
-  if (!of) return;
+  if (!of) return false;
   const int Q = H / 4;
   bool bRemplir = false;
   bool bCadre = true;
   TColor cRemplissage = 0;
-  if (!OFCorrespond(Item)) {
-    if (!FGriserAutresOF) return;
+  const bool bHachure = Vue().bHachure;
+  if (!Vue().bEchantillon && !OFCorrespond(Item)) {
+    if (!FGriserAutresOF) return false;
     bRemplir = true;
     bCadre = false;
     cRemplissage = FCouleurGrise;
   } else if (of->EtatOF >= eoTermine) {
     bRemplir = true;
-    cRemplissage = RechercheActive() ? clRed : FCouleurClos;
+    cRemplissage = RechercheActive() && !Vue().bEchantillon ? clRed : FCouleurClos;
     bCadre = FCadreOFSoldeEnCouleur;
   }
   p.save();
@@ -1051,18 +1190,19 @@ void TPlanning::DessinerOF(QPainter& p, TBaseOF* Item, int Y, int H, int xD, int
   const int xQp = xQ - 1, xFp = xF - 1;
   if (xD < xP) {
     const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
-                     : FHachure ? FMotifs[0].BrosseFutur
+                     : bHachure ? FMotifs[0].BrosseFutur
                                 : QBrush(QCouleur(Eclaircir(FCouleurPreparation)));
     p.fillRect(Rect(xD, haut, xP + 1, bas), b);
   }
   if (xP <= xQp) DessinerZoneProduction(p, Item, Y, H, xP, xQ, bRemplir, cRemplissage, bCadre);
   if (xQp < xFp) {
     const QBrush b = bRemplir ? QBrush(QCouleur(cRemplissage))
-                     : FHachure ? FMotifs[0].BrossePasse
+                     : bHachure ? FMotifs[0].BrossePasse
                                 : QBrush(QCouleur(Eclaircir(FCouleurFinalisation)));
     p.fillRect(Rect(xQ, haut, xF, bas), b);
   }
   p.restore();
+  return true;
 }
 
 void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
@@ -1093,7 +1233,7 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
     }
   }
   const bool bRetrecitGauche = xP > FLargeurNomMachine + 1;
-  const bool bRetrecitDroite = xQ < FEchelle.XDroite();
+  const bool bRetrecitDroite = xQ < Vue().Echelle.XDroite();
   for (int k = 0; k < nbCadres && r > l && b > t; ++k) {
     p.setPen(QCouleur(cCadre));
     p.setBrush(Qt::NoBrush);
@@ -1111,7 +1251,9 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
   // Lower half, then the upper half over it.
   const TColor c2 = bRemplir ? cRemplissage : of->Couleur2;
   const QRect bas = Rect(l, milieu - 1, r, b);
-  if (FAffichageSurOFInf == aoRien) {
+  // A legend's sample shows the colours, not some order's text.
+  const bool bTextes = !Vue().bEchantillon;
+  if (FAffichageSurOFInf == aoRien || !bTextes) {
     p.fillRect(bas, QCouleur(c2));
   } else {
     QString S;
@@ -1120,7 +1262,7 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
   }
   const TColor c1 = bRemplir ? cRemplissage : of->Couleur1;
   const QRect haut = Rect(l, t, r, milieu);
-  if (FAffichageSurOFSup == aoRien) {
+  if (FAffichageSurOFSup == aoRien || !bTextes) {
     p.fillRect(haut, QCouleur(c1));
   } else {
     QString S;
@@ -1128,6 +1270,53 @@ void TPlanning::DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H,
     EcrireTexte(p, haut, S, c1);
     DessinerOFSupplement(p, haut, Item);
   }
+}
+
+// ---- Legend swatches ------------------------------------------------------------------------------
+
+namespace {
+// A plain bar within a swatch: the middle half of its height, inset by a pixel each side.
+QRect BarreEchantillon(const QRect& r) {
+  return QRect(r.left() + 1, r.top() + r.height() / 4, std::max(1, r.width() - 2),
+               std::max(1, r.height() / 2));
+}
+constexpr TColor CouleurBarreEchantillon = 8421504;  // grey: no order's colour in particular
+}  // namespace
+
+void TPlanning::DessinerEchantillonRetard(QPainter& p, const QRect& r) {
+  // The bar leaves room right of its end for the marker's half.
+  const int demi = MarquesBarre::DemiLargeurMarqueur;
+  QRect barre = BarreEchantillon(r);
+  barre.setRight(std::max(barre.left(), r.right() - demi - 1));
+  p.save();
+  p.setClipRect(r);
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerMarqueurRetard(p, barre.right() + 1, r.top(),
+                                       MarquesBarre::HauteurMarqueur(r.height()), demi,
+                                       QCouleur(CouleurMarqueurRetard()));
+  p.restore();
+}
+
+void TPlanning::DessinerEchantillonTempsFerme(QPainter& p, const QRect& r) {
+  const QRect barre = BarreEchantillon(r);
+  QRect ferme = barre;
+  ferme.setLeft(barre.left() + barre.width() / 3);
+  ferme.setWidth(std::max(1, barre.width() / 3));
+  p.save();
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerTempsFerme(p, ferme, true, false, QColor());
+  p.restore();
+}
+
+void TPlanning::DessinerEchantillonPeriode(QPainter& p, const QRect& r, TColor cPeriode) {
+  const QRect barre = BarreEchantillon(r);
+  QRect periode = barre;
+  periode.setLeft(barre.left() + barre.width() / 3);
+  periode.setWidth(std::max(1, barre.width() / 3));
+  p.save();
+  p.fillRect(barre, QCouleur(CouleurBarreEchantillon));
+  MarquesBarre::DessinerTempsFerme(p, periode, true, true, QCouleur(cPeriode));
+  p.restore();
 }
 
 void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond) {
@@ -1139,7 +1328,7 @@ void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColo
   // The text over its background is the same wherever the bar stands, as long as the
   // painter only moves by whole pixels; a page printed at another scale draws it itself.
   const QTransform& m = p.worldTransform();
-  const bool bCopiable = !FModeImpression && m.type() <= QTransform::TxTranslate &&
+  const bool bCopiable = !Vue().bImpression && m.type() <= QTransform::TxTranslate &&
                          m.dx() == std::trunc(m.dx()) && m.dy() == std::trunc(m.dy());
   if (bCopiable) {
     if (TexteDiffere(p, police, r, S, fond, encre)) return;
@@ -1194,23 +1383,24 @@ bool TPlanning::DessinerLiaisons(TBaseOF* Item) {
   TUnOF* depart = Item->GetOFReel();
   if (!depart) return false;
   QPainter& p = *FCanvas;
+  const TVueDessin& v = Vue();
   // Middle of an order's sub-row, or nothing when its line is not on screen.
-  auto centre = [this](TUnOF* of, int& y) {
+  auto centre = [this, &v](TUnOF* of, int& y) {
     const int idx = IndexLigne(of->CodeLigne);
     if (!of->Planifie() || idx < 0 || idx >= NbLignesAffichees()) return false;
-    y = static_cast<int>(LigneIndex(idx)->Haut + (of->Rang + 0.5) * FDisposition.HauteurRang);
+    y = static_cast<int>(v.Haut(idx, LigneIndex(idx)) + (of->Rang + 0.5) * v.HauteurRang);
     return true;
   };
   auto lien = [&](TUnOF* a, TUnOF* b) {
     int y1 = 0, y2 = 0;
     if (!centre(a, y1) || !centre(b, y2)) return;
-    const int x1 = DateToXBorne(a->FinProduction());
-    const int x2 = DateToXBorne(b->DebutProduction());
+    const int x1 = v.Echelle.DateToXBorne(a->FinProduction());
+    const int x2 = v.Echelle.DateToXBorne(b->DebutProduction());
     QVector<QPoint> chemin{{x1, y1}, {x1 + 4, y1}};
     if (x2 - 4 >= x1 + 4) {
       chemin << QPoint(x1 + 4, y2) << QPoint(x2 + 4, y2);
     } else {
-      const int demi = static_cast<int>(FDisposition.HauteurRang / 2);
+      const int demi = static_cast<int>(v.HauteurRang / 2);
       const int yDetour = y1 <= y2 ? y1 + demi : y1 - demi;
       chemin << QPoint(x1 + 4, yDetour) << QPoint(x2 - 4, yDetour) << QPoint(x2 - 4, y2)
              << QPoint(x2 + 4, y2);
@@ -1248,59 +1438,61 @@ bool TPlanning::DessinerLiaisons(TBaseOF* Item) {
 void TPlanning::ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFin,
                               TDateTime dtPlageDebut, int YOrigine, int XOrigine, int Hauteur) {
   if (!Canvas || !Canvas->device()) return;
-  struct TSauvegarde {
-    TPlanning* x;
-    TEchelleTemps echelle;
-    TIntervalle intervalle;
-    bool impression, hachure;
-    int largeur, hauteur, mini, posMaintenant;
-    double echelleY;
-    ~TSauvegarde() {
-      x->FEchelle = echelle;
-      x->FIntervalle = intervalle;
-      x->FModeImpression = impression;
-      x->FHachure = hachure;
-      x->FLargeurClient = largeur;
-      x->FHauteurClient = hauteur;
-      x->FHauteurMiniLigne = mini;
-      x->FPosLigneMaintenant = posMaintenant;
-      x->FEchelleY = echelleY;
-      x->FCanvas = nullptr;
-      x->CalculerHauteurs(x->FHauteurLigneAuto);
-      x->FBarreVert->SetPosition(0);
-      x->RafraichirLayout();
-    }
-  } sauvegarde{this,       FEchelle,        FIntervalle,       FModeImpression,
-                FHachure,   FLargeurClient,  FHauteurClient,    FHauteurMiniLigne,
-                FPosLigneMaintenant, FEchelleY};
+  TVueDessin vue = VuePage(Canvas->device(), Largeur, Hauteur, dtPlageDebut, dtPlageFin);
+  std::vector<double> hauts;
+  vue.Hauts = &hauts;
+  // Every line fits the page: rows as high as the page allows, down to one pixel.
+  std::vector<int> rangs;
+  const int nb = std::min(NbLignesAffichees(), NbLigne());
+  rangs.reserve(std::max(0, nb));
+  for (int i = 0; i < nb; ++i) rangs.push_back(NbRangsLigne(LigneIndex(i)));
+  TDisposition disposition = CalculerDisposition(rangs, vue.HauteurLignes, 1, true, 0, 0);
+  hauts = std::move(disposition.Hauts);
+  vue.HauteurRang = disposition.HauteurRang;
 
+  TPorteeVue portee(this, vue);
   FTextes->NouvellePeinture();
-  QPaintDevice* dev = Canvas->device();
-  const double echelleX = dev->logicalDpiX() / 96.0;
-  FEchelleY = dev->logicalDpiY() / 96.0;
-  FModeImpression = true;
-  FHachure = false;
-  FLargeurClient = Largeur;
-  FHauteurClient = Hauteur - Ry(HauteurEntete);
-  FEchelle.EchelleX = echelleX;
-  FEchelle.LargeurClient = Largeur;
-  FEchelle.iDecalage = 0;
-  FEchelle.iLargeur = Largeur - FEchelle.R(FLargeurNomMachine + LargeurBarreVerticale);
-  FEchelle.PlageDebut = dtPlageDebut;
-  FEchelle.PlageFin = dtPlageFin;
-  FEchelle.dtPlage = dtPlageFin - dtPlageDebut;
-  RecalculerIntervalle();
-  FHauteurMiniLigne = 1;
-  CalculerHauteurs(true);
-
+  // The painter and the links' canvas are given back as they were, errors included.
+  struct TRetour {
+    QPainter* canvas;
+    QPainter*& lien;
+    QPainter* lienAvant;
+    ~TRetour() {
+      lien = lienAvant;
+      canvas->restore();
+    }
+  } retour{Canvas, FCanvas, FCanvas};
   Canvas->save();
   Canvas->translate(XOrigine, YOrigine);
   DessinerEntete(*Canvas);
-  Canvas->translate(0, Ry(HauteurEntete));
-  Canvas->setClipRect(QRect(0, 0, Largeur, std::max(0, FHauteurClient)));
+  Canvas->translate(0, vue.Ry(HauteurEntete));
+  Canvas->setClipRect(QRect(0, 0, Largeur, std::max(0, vue.HauteurLignes)));
   FCanvas = Canvas;
   DessinerLignes(*Canvas, false);
   if (FDessinerLiaison && OFLiaisons()) DessinerLiaisons(OFLiaisons());
-  FCanvas = nullptr;
-  Canvas->restore();
+}
+
+// The page's own view: the range spread over the drawing's width (the zoom and the scroll
+// of the screen play no part), scaled to the device's dots, no hatching.
+TVueDessin TPlanning::VuePage(const QPaintDevice* xDevice, int Largeur, int Hauteur,
+                              TDateTime dtPlageDebut, TDateTime dtPlageFin) const {
+  TVueDessin v;
+  v.bImpression = true;
+  v.bHachure = false;
+  v.EchelleY = xDevice->logicalDpiY() / 96.0;
+  TEchelleTemps& e = v.Echelle;
+  e.Gardes = &FGardes;
+  e.EchelleX = xDevice->logicalDpiX() / 96.0;
+  e.LargeurNomMachine = FLargeurNomMachine;
+  e.LargeurClient = Largeur;
+  e.iDecalage = 0;
+  e.iLargeur = Largeur - e.R(FLargeurNomMachine + LargeurBarreVerticale);
+  e.PlageDebut = dtPlageDebut;
+  e.PlageFin = dtPlageFin;
+  e.dtPlage = dtPlageFin - dtPlageDebut;
+  v.Intervalle = CalculerIntervalle(e.iLargeur, e.dtPlage, e.R(EspaceMiniLibelle),
+                                    &FGardes);
+  v.HauteurLignes = Hauteur - v.Ry(HauteurEntete);
+  v.PosLigneMaintenant = FPosLigneMaintenant;
+  return v;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/messages.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 
 namespace {
 // Far beyond any screen or page, far inside the int range: pixel sums never overflow.

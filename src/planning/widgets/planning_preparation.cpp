@@ -8,6 +8,7 @@
 #include "planning/widgets/planning.h"
 #include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
+#include "planning/widgets/planning_vue_p.h"
 
 namespace {
 // A step makes this many texts at most: a few milliseconds of glyphs drawn cold.
@@ -127,24 +128,22 @@ void TPlanning::EtapePreparationTextes() {
 
 void TPlanning::CollecterTextesPage(int iPosition) {
   const int nb = std::min(NbLignesAffichees(), NbLigne());
-  if (nb <= 0 || static_cast<int>(FRangsLignes.size()) != nb ||
-      static_cast<int>(FDisposition.Hauts.size()) != nb)
-    return;
+  if (nb <= 0 || static_cast<int>(FRangsLignes.size()) != nb) return;
   const TDisposition page = DispositionA(iPosition, FHauteurLigneAuto);
-  // The lines stand where that page puts them for the walk, and back where the screen shows
-  // them after it, errors included. Calendars hold no text: they are left out.
+  // The screen's view with the lines where that page puts them. Calendars hold no text:
+  // they are left out, and back afterwards, errors included.
+  TVueDessin vue = VueEcran();
+  vue.Hauts = &page.Hauts;
+  TPorteeVue portee(this, vue);
   struct TRetour {
     TPlanning* x;
-    int nb;
     bool calendrier;
     ~TRetour() {
-      for (int i = 0; i < nb; ++i) x->LigneIndex(i)->Haut = x->FDisposition.Hauts[i];
       x->FAfficherCalendrier = calendrier;
       x->FPreparation->Mode = TModeTextes::Immediats;
       x->FTextes->NouvellePeinture();
     }
-  } retour{this, nb, FAfficherCalendrier};
-  for (int i = 0; i < nb; ++i) LigneIndex(i)->Haut = page.Hauts[i];
+  } retour{this, FAfficherCalendrier};
   FAfficherCalendrier = false;
   FPreparation->Mode = TModeTextes::Collectes;
   FTextes->NouvellePeinture();

@@ -9,11 +9,12 @@
 #include <cmath>
 
 #include "base/messages.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 #include "planning/core/unof.h"
 #include "planning/widgets/infobulle.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
+#include "planning/widgets/planning_vue_p.h"
 
 using namespace PlanningDim;
 
@@ -26,9 +27,6 @@ constexpr int UnRang = 11;
 
 // Long texts are cut in the tooltip so that it stays on the screen.
 QString Tronquer(const QString& s) { return s.size() < 61 ? s : s.left(60) + QStringLiteral("..."); }
-
-// Codes of MessageInterdiction for a drag that may not start.
-enum TInterdiction { itLectureSeule = 0, itVerrouille = 1 };
 
 }  // namespace
 
@@ -167,16 +165,8 @@ void TPlanning::EssayerGlisser(QMouseEvent* e) {
   TSouris& souris = Souris();
   TOFAffichage* image = souris.Image;
   TUnOF* of = image->OFPointe();
-  int interdiction = -1;
-  if (LectureSeule() && !Simulation())
-    interdiction = itLectureSeule;
-  else if (of && of->Verrouille())
-    interdiction = itVerrouille;
-  if (interdiction >= 0) {
-    QString message;
-    MessageInterdiction(interdiction, of, message);
-    MessageBip(message);
-  } else if (of && PeutCommencerPlanif() && PeutPlanifierOF(of)) {
+  const TInterdiction interdiction = InterdictionGlisser(of, egCommencer);
+  if (interdiction == inAucune) {
     souris.Etat = TEtatSouris::Glisse;
     image->CommencerGlisser();
     // The order leaves its place at once: the image shows where it would go.
@@ -185,6 +175,7 @@ void TPlanning::EssayerGlisser(QMouseEvent* e) {
     image->Survoler(e->globalPosition().toPoint());
     return;
   }
+  AnnoncerInterdiction(interdiction, of);
   image->SetOFPointe(nullptr);
   souris.Etat = TEtatSouris::Repos;
   QWidget::mouseMoveEvent(e);
@@ -231,17 +222,19 @@ void TPlanning::Survoler(QMouseEvent* e) {
 // ---- Drop target ----------------------------------------------------------------------------
 
 bool TPlanning::DragOver(TOFAffichage* Source, int X, int Y) {
-  if (!SourisExiste() || Source != Souris().Image || (LectureSeule() && !Simulation()))
-    return false;
+  if (!SourisExiste() || Source != Souris().Image) return false;
   TSouris& souris = Souris();
   TUnOF* of = Source->OFPointe();
   int rang, zone;
   const int idx = SourisToLigne(X, Y, rang, zone);
+  TUneLigne* l = zone == zsGraphique && idx >= 0 ? LigneIndex(idx) : nullptr;
+  const TDateTime D = XToDate(X);
+  const TInterdiction interdiction = InterdictionGlisser(of, egDeposer, l ? l->Code : LigneAucune, D);
+  // A read-only plan takes nothing, and the view stays as it is.
+  if (interdiction == inLectureSeule) return false;
   bool accepte = false;
   if (zone == zsGraphique) {
-    const TDateTime D = XToDate(X);
-    TUneLigne* l = idx >= 0 ? LigneIndex(idx) : nullptr;
-    accepte = of && l && HauteurRang() > 0 && PeutPlanifierSurLigne(of, l->Code, D);
+    accepte = l && HauteurRang() > 0 && interdiction == inAucune;
     QString nom;
     if (l) l->NomAffiche(nom);
     const QString numero = of ? of->NumeroOF : QString();
@@ -257,13 +250,10 @@ bool TPlanning::DragOver(TOFAffichage* Source, int X, int Y) {
       Source->move(X, haut);
       // Preparation and finalisation as the neighbours at the target would ask them.
       const TDateTime dImage = XToDate(Source->x());
-      TBaseOF* suivant = nullptr;
-      TBaseOF* precedent = ListeOF().OFAvantDate(l->Code, of, dImage, suivant);
-      if (precedent == suivant) suivant = nullptr;
-      of->DureePreparation = DureePreparationOF(precedent, of, l->Code);
-      of->DureeFinalisation = DureeFinalisationOF(of, suivant, l->Code);
+      const TPhasesALaDate phases = PhasesALaDate(of, l->Code, dImage);
+      const TBaseOF* precedent = phases.Precedent;
       MarqueurDepot(precedent && precedent->FinOF() > dImage ? precedent->FinOF() : dImage);
-      PlacerImage(Source, l, X, D);
+      PlacerImage(Source, l, X, D, phases);
       souris.Etat = TEtatSouris::Glisse;
       souris.DepuisAttente = false;
     } else {
@@ -286,12 +276,15 @@ bool TPlanning::DragOver(TOFAffichage* Source, int X, int Y) {
   return accepte;
 }
 
-void TPlanning::PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D) {
+void TPlanning::PlacerImage(TOFAffichage* xImage, TUneLigne* xLigne, int X, TDateTime D,
+                            const TPhasesALaDate& Phases) {
   TUnOF* of = xImage->OFPointe();
   if (!of || !xLigne) return;
   xImage->Mode = TModeImage::SurPlanning;
   TUnOF* apercu = xImage->Apercu();
   CopierOF(of, apercu);
+  apercu->DureePreparation = Phases.Preparation;
+  apercu->DureeFinalisation = Phases.Finalisation;
   if (apercu->DureePreparation > 0) D = xLigne->Calendrier().CalculDate(D, -apercu->DureePreparation);
   CalculerOF(xLigne->Code, apercu, true, D);
   apercu->SetDebutOF(DateVisible(apercu->DebutOF()));
@@ -315,6 +308,8 @@ void TPlanning::DessinerImage(QPainter& Canvas, TOFAffichage* Image) {
   const int limite = width();
   auto borne = [limite](int x) { return std::min(x, limite); };
   const TDateTime debut = apercu->DebutOF();
+  TVueDessin vue = VueEcran();
+  TPorteeVue portee(this, vue);
   DessinerOF(Canvas, apercu, 0, Image->height(), 0, borne(Image->Decalage),
              borne(DureeToLargeur(apercu->FinProduction() - debut)),
              borne(DureeToLargeur(apercu->FinOF() - debut)));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "../../base/applicationtest.h"
 #include "../basetest.h"
 #include "base/reponseurscripte.h"
 #include "fb/abandon.h"
@@ -17,13 +18,7 @@
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test_fbwidgets";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 // Widgets need the application before any member is built.
 struct AvecAppli {

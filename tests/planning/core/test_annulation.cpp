@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 #include "fixture.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 
 using namespace fixture;
 

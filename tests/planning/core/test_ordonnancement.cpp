@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "fixture.h"
-#include "planning/core/trace.h"
+#include "base/trace.h"
 
 using namespace fixture;
 

@@ -1,34 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include "../../base/applicationtest.h"
+#include "../../base/minuterietest.h"
 #include "base/widgets/couleurs.h"
 #include "planning/widgets/monscrollbar.h"
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
-// Waits, processing events, until the condition holds or 5 s have passed.
-bool Attendre(const std::function<bool()>& condition, int iMaxMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > iMaxMs) return false;
-    QTest::qWait(5);
-  }
-  return true;
+// Lets the repetition run, step by step, until it stops by itself (within 20 steps).
+bool RepeterJusquALArret(TMonScrollBar& b) {
+  for (int i = 0; i < 20 && b.TimerRepetition()->isActive(); ++i) Expirer(*b.TimerRepetition());
+  return !b.TimerRepetition()->isActive();
 }
 
 // A colour brought to the 8 bits per channel of a rendered image.
@@ -225,18 +215,20 @@ TEST_F(MonScrollBar, RepetitionSurUneFleche) {
   QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(92, 8));  // second arrow
   EXPECT_EQ(b.Position(), 3);  // at once
   EXPECT_EQ(n.user, 1);
+  // Nothing more until 600 ms have passed...
   EXPECT_EQ(b.TimerRepetition()->interval(), 600);
   EXPECT_TRUE(b.TimerRepetition()->isActive());
-  QTest::qWait(300);
-  EXPECT_EQ(b.Position(), 3);  // nothing before 600 ms
-  ASSERT_TRUE(Attendre([&] { return b.Position() == 6; }));
-  EXPECT_EQ(b.TimerRepetition()->interval(), 100);  // then every 100 ms
-  ASSERT_TRUE(Attendre([&] { return b.Position() == 9; }, 1000));
+  Expirer(*b.TimerRepetition());
+  EXPECT_EQ(b.Position(), 6);
+  // ...then a step every 100 ms.
+  EXPECT_EQ(b.TimerRepetition()->interval(), 100);
+  EXPECT_TRUE(b.TimerRepetition()->isActive());
+  Expirer(*b.TimerRepetition());
+  EXPECT_EQ(b.Position(), 9);
+  EXPECT_EQ(n.user, 3);
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(92, 8));
   EXPECT_FALSE(b.TimerRepetition()->isActive());
-  const int p = b.Position();
-  QTest::qWait(250);
-  EXPECT_EQ(b.Position(), p);
+  EXPECT_EQ(b.Position(), 9);
   EXPECT_EQ(n.user, n.change);
   EXPECT_EQ(b.PartiePressee(), 0);
 }
@@ -278,7 +270,7 @@ TEST_F(MonScrollBar, PaginationJusquAuPointPresse) {
   const QPoint point(150, 8);
   QTest::mousePress(&b, Qt::LeftButton, {}, point);
   EXPECT_EQ(b.Position(), 20);
-  ASSERT_TRUE(Attendre([&] { return !b.TimerRepetition()->isActive(); }));
+  ASSERT_TRUE(RepeterJusquALArret(b));
   // The thumb now covers the press point, although the button is still down.
   const QRect c = b.RectCurseur();
   EXPECT_TRUE(c.contains(point)) << c.left() << ".." << c.right();
@@ -290,7 +282,7 @@ TEST_F(MonScrollBar, PaginationJusquAuPointPresse) {
   // Backwards from the end, the same.
   b.SetPosition(100);
   QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(30, 8));
-  ASSERT_TRUE(Attendre([&] { return !b.TimerRepetition()->isActive(); }));
+  ASSERT_TRUE(RepeterJusquALArret(b));
   EXPECT_TRUE(b.RectCurseur().contains(QPoint(30, 8)));
   EXPECT_EQ(b.Position(), 0);
   QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(30, 8));

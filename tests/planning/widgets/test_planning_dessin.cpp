@@ -6,6 +6,8 @@
 // (x 280), finalisation to 46003 (x 326).
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <QApplication>
 #include <functional>
 #include <QBuffer>
@@ -238,6 +240,235 @@ TEST_F(PlanningDessin, ImpressionSurUneImageEtUnPdf) {
   EXPECT_TRUE(pdf.startsWith("%PDF"));
   EXPECT_GT(pdf.size(), 1000);
   p->ImprimerGANTT(nullptr, 800, 46008, 46000, 0, 0, 400);
+}
+
+// Printing draws from a view of its own: the chart on screen keeps its scroll, its rows and
+// its image, and a paint after the print shows what was shown before it.
+TEST_F(PlanningDessin, ImprimerLaisseLeGraphiqueTelQuel) {
+  for (int code = 2; code <= 30; ++code) p->AjouterLigne(code, QStringLiteral("L%1").arg(code), 1, 3);
+  p->SetHauteurLigneAuto(false);
+  p->SetHauteurMiniLigne(30);
+  p->SetZoom(4);
+  p->BarreHorizontale()->SetPosition(p->BarreHorizontale()->Max() / 2);
+  ASSERT_TRUE(p->BarreVerticale()->isEnabled());
+  p->BarreVerticale()->SetPosition(12);
+  const QImage avant = Rendu();
+  struct TEtat {
+    int vertical, horizontal;
+    double haut, hauteurRang, debut, fin;
+    int largeur, maintenant;
+    bool operator==(const TEtat&) const = default;
+  };
+  auto etat = [&] {
+    return TEtat{p->BarreVerticale()->Position(), p->BarreHorizontale()->Position(), p->Ligne(20)->Haut,
+                 p->HauteurRang(), p->DebutAffiche(), p->FinAffiche(), p->ILargeur(), p->PosLigneMaintenant()};
+  };
+  const TEtat attendu = etat();
+
+  QImage page(1200, 900, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter pp(&page);
+    p->ImprimerGANTT(&pp, 1100, 46008, 46000, 30, 30, 800);
+  }
+  EXPECT_TRUE(etat() == attendu) << "vertical " << p->BarreVerticale()->Position() << ", line 20 at "
+                                 << p->Ligne(20)->Haut << " (was " << attendu.haut << ")";
+  // No paint ran in between: the images are the ones drawn before the print...
+  QImage image(p->size(), QImage::Format_RGB32);
+  p->render(&image);
+  EXPECT_EQ(image, avant) << "the chart on screen changed";
+  // ...and drawn again they are the same.
+  EXPECT_EQ(Rendu(), avant);
+  // The page holds every line, the last one included, rows shrunk to fit.
+  QImage ligneTrente(page.copy(30, 30 + 48 + 752 - 30, 50, 30));
+  EXPECT_NE(ligneTrente.pixelColor(10, 15), QColor(Qt::white)) << "no name cell of the last line";
+}
+
+// The legend's samples are the chart's own painting with its settings of the moment: a colour
+// changed is a sample changed; a calendar state shows as its slots do, an unpainted one not.
+TEST_F(PlanningDessin, LegendeDessineeCommeLeGraphique) {
+  p->SetCouleurPreparation(clGreen);
+  p->SetCouleurOFRetard(clFuchsia);
+  p->SetCouleurOFAvance(clTeal);
+  p->DefinirMotifCalendrier(3, 4, clNavy);
+  p->NommerEtatCalendrier(3, QStringLiteral(" Fermé "));
+  p->DefinirMotifCalendrier(5, 1, clOlive);  // motif 1: slots never painted
+  p->DefinirMotifCalendrier(7, 0, clMaroon);
+  const std::vector<TEntreeLegende> entrees = p->EntreesLegende();
+  QStringList libelles;
+  for (const TEntreeLegende& e : entrees) libelles << e.Libelle;
+  EXPECT_EQ(libelles, (QStringList{"Préparation", "Production (couleurs de l'OF)", "Finalisation", "OF en retard",
+                                   "OF en avance", "OF soldé", "Repère d'OF en retard", "Temps fermé dans un OF",
+                                   "Maintenant", "Fermé", "État 7"}));
+  auto echantillon = [&](const QString& chLibelle) {
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter pp(&img);
+    entrees[libelles.indexOf(chLibelle)].Dessiner(pp, img.rect());
+    return img;
+  };
+  EXPECT_EQ(echantillon("Préparation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(clGreen)));
+  EXPECT_EQ(echantillon("Finalisation").pixelColor(20, 10), Rvb(TPlanning::Eclaircir(p->CouleurFinalisation())));
+  // Late and early orders: a double frame in their colour around the production zone.
+  for (const auto& [libelle, couleur] : {std::pair{"OF en retard", clFuchsia}, std::pair{"OF en avance", clTeal}}) {
+    const QImage img = echantillon(QString::fromUtf8(libelle));
+    EXPECT_EQ(img.pixelColor(20, 3), Rvb(couleur)) << libelle;
+    EXPECT_EQ(img.pixelColor(20, 4), Rvb(couleur)) << libelle;
+    EXPECT_NE(img.pixelColor(20, 8), Rvb(couleur)) << libelle;
+  }
+  EXPECT_EQ(echantillon("OF soldé").pixelColor(20, 10), Rvb(p->CouleurClos()));
+  const QImage maintenant = echantillon("Maintenant");
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x(), 10), Rvb(clRed));
+  EXPECT_EQ(maintenant.pixelColor(maintenant.rect().center().x() + 2, 10), QColor(Qt::white));
+  EXPECT_EQ(echantillon("Fermé").pixelColor(5, 10), Rvb(TPlanning::Eclaircir(clNavy)));
+  // With hatching on, the state's pattern: its colour on the diagonal, the background beside.
+  p->SetHachure(true);
+  const QImage hachure = echantillon("Fermé");
+  EXPECT_EQ(hachure.pixelColor(4, 4), Rvb(clNavy));
+  EXPECT_EQ(hachure.pixelColor(5, 4), Rvb(p->CouleurPasse()));
+
+  // Entries flow in rows: a narrower legend is taller, and a zone wide enough takes one row.
+  QImage page(1600, 400, QImage::Format_RGB32);
+  QPainter pp(&page);
+  const int hLarge = p->DessinerLegende(pp, QRect(0, 0, 1600, 400), false, false);
+  const int hEtroit = p->DessinerLegende(pp, QRect(0, 0, 300, 400), false, false);
+  EXPECT_GE(hLarge, 20);
+  EXPECT_GT(hEtroit, 3 * hLarge);
+}
+
+namespace {
+// Pixels of a colour within a part of the image, and how far apart the outermost columns are.
+struct TCompte {
+  int n = 0;
+  int gauche = INT_MAX, droite = INT_MIN;
+};
+TCompte Compter(const QImage& img, const QRect& r, const QColor& c) {
+  TCompte t;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (img.pixelColor(x, y) == c) {
+        ++t.n;
+        t.gauche = std::min(t.gauche, x);
+        t.droite = std::max(t.droite, x);
+      }
+  return t;
+}
+// A colour half-blended with white, as closed time shows over a bar (one step of rounding).
+QColor Voile(const QColor& c) {
+  auto v = [](int x) { return (x * 127 + 255 * 128) / 255; };
+  return QColor(v(c.red()), v(c.green()), v(c.blue()));
+}
+bool Proche(const QColor& a, const QColor& b) {
+  return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1 &&
+         std::abs(a.blue() - b.blue()) <= 1;
+}
+}  // namespace
+
+// Over 400 days the two-day order is a bar of 4 pixels (x 52-55): the marker is wider than
+// it, in a colour no phase uses, and only a late order that is not finished has it.
+TEST_F(PlanningDessin, MarqueurDeRetardVisibleMemeSurUneBarreEtroite) {
+  p->SetPlageFin(46400);
+  p->SetMaintenant(46300);  // the now line away from the marker
+  const QColor marque = Rvb(p->CouleurMarqueurRetard());
+  ASSERT_EQ(marque, QColor(255, 0, 255));
+  const QRect ligne(0, 48, 800, 237);
+  struct Cas {
+    const char* nom;
+    TDateTime delai;
+    std::uint8_t etat;
+    bool marque;
+  };
+  const Cas cas[] = {
+      {"late", 46002, eoPlannifie, true},
+      {"ends on its due date", 46003, eoPlannifie, false},
+      {"late but finished", 46002, eoTermine, false},
+  };
+  for (const Cas& c : cas) {
+    of->DateAuPlusTard = c.delai;
+    of->EtatOF = c.etat;
+    const QImage rendu = Rendu();
+    const TCompte t = Compter(rendu, ligne, marque);
+    if (!c.marque) {
+      EXPECT_EQ(t.n, 0) << c.nom;
+      continue;
+    }
+    EXPECT_GE(t.n, 12) << c.nom;
+    EXPECT_LE(t.gauche, 53) << c.nom << ": reaches left of the bar's end";
+    EXPECT_GE(t.droite, 57) << c.nom << ": and right of it, past the bar";
+    EXPECT_EQ(Pixel(Rendu(), 55, 2), marque) << c.nom << ": over the bar's last column";
+  }
+  of->DateAuPlusTard = 46002;
+  of->EtatOF = eoPlannifie;
+  p->SetMarqueurRetard(false);
+  EXPECT_EQ(Compter(Rendu(), ligne, marque).n, 0) << "switched off";
+}
+
+TEST_F(PlanningDessin, CouleurDuMarqueurLibreDesPhases) {
+  struct Cas {
+    TColor preparation, finalisation, attendue;
+  };
+  const Cas cas[] = {
+      {0, 8421504, 0xFF00FF},
+      {0xFF00FF, 8421504, 0x0080FF},
+      {0xFF00FF, 0x0080FF, 0xFFFF00},
+  };
+  for (const Cas& c : cas) {
+    p->SetCouleurPreparation(c.preparation);
+    p->SetCouleurFinalisation(c.finalisation);
+    EXPECT_EQ(p->CouleurMarqueurRetard(), c.attendue) << c.preparation << " " << c.finalisation;
+  }
+}
+
+// Every day works from 00:00 and closes at 12:00 (slots of motif 1: the calendar paints
+// nothing). Production (x 188-280) is closed on its first half, finalisation (x 280-326)
+// wholly; preparation (x 142-188) works.
+TEST_F(PlanningDessin, TempsFermeEclairciDansLesBarres) {
+  for (std::uint8_t jour = 1; jour <= 7; ++jour) {
+    p->AjouterCalendrier(1, jour, 0, 100, clWhite, 1, 1);
+    p->AjouterCalendrier(1, jour, 0.5, 0, clGray, 1, 2);
+  }
+  QImage img = Rendu();
+  EXPECT_PRED2(Proche, Pixel(img, 210, 50), Voile(Rvb(clRed))) << "production, closed, upper";
+  EXPECT_PRED2(Proche, Pixel(img, 210, 200), Voile(Rvb(clBlue))) << "production, closed, lower";
+  EXPECT_EQ(Pixel(img, 260, 50), Rvb(clRed)) << "production while the line works";
+  EXPECT_PRED2(Proche, Pixel(img, 300, 100), Voile(QColor(192, 192, 192))) << "finalisation";
+  EXPECT_EQ(Pixel(img, 165, 100), QColor(128, 128, 128)) << "preparation while the line works";
+  EXPECT_EQ(Pixel(img, 300, 30), Rvb(p->CouleurPasse())) << "nothing outside the bar";
+
+  // The printed page shows it the same way.
+  QImage page(900, 500, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  {
+    QPainter pp(&page);
+    p->ImprimerGANTT(&pp, 800, 46008, 46000, 20, 10, 400);
+  }
+  EXPECT_PRED2(Proche, page.pixelColor(10 + 210, 20 + 48 + 50), Voile(Rvb(clRed)));
+  EXPECT_EQ(page.pixelColor(10 + 260, 20 + 48 + 50), Rvb(clRed));
+
+  // An order in progress whose production began before its own start (x 211).
+  of->SetDebutOF(46001.75);
+  img = Rendu();
+  EXPECT_PRED2(Proche, Pixel(img, 200, 50), Voile(Rvb(clRed))) << "production before the start";
+
+  p->SetTempsFermeDansOF(false);
+  img = Rendu();
+  EXPECT_EQ(Pixel(img, 210, 50), Rvb(clRed)) << "switched off";
+}
+
+// A holiday from 46002 00:00 to 06:00 (x 234-257) under the production zone: hatched in the
+// holiday's colour over the bar lightened, inside the bar only.
+TEST_F(PlanningDessin, JourFerieHachureDansLaBarre) {
+  p->AjouterCalendrierParticulier(1, 0, 46002, 46002.25, clLime, 2, 3);
+  const QImage img = Rendu();
+  const QRect sousLeFerie(236, 48 + 10, 20, 90);  // x 236-255, upper half of production
+  EXPECT_GT(Compter(img, sousLeFerie, Rvb(clLime)).n, 100) << "hatching lines";
+  EXPECT_GT(Compter(img, sousLeFerie, Voile(Rvb(clRed))).n +
+                Compter(img, sousLeFerie, QColor(255, 127, 127)).n,
+            100)
+      << "the bar lightened between them";
+  EXPECT_EQ(Compter(img, sousLeFerie, Rvb(clRed)).n, 0);
+  EXPECT_EQ(Pixel(img, 220, 50), Rvb(clRed)) << "before the holiday";
+  EXPECT_EQ(Pixel(img, 245, 234), Rvb(p->CouleurPasse())) << "below the bar";
 }
 
 TEST_F(PlanningDessin, EntreesDegenerees) {
@@ -616,6 +847,7 @@ TEST(DefilementHorizontal, ImageDecaleeIdentiqueAImageRedessinee) {
   p.SetZoom(8);
   p.SetAfficherCalendrier(true);
   p.SetHachure(true);
+  // Late markers and closed time inside the bars are on: they move with their bars too.
   p.SetAffichageSurOFSup(aoNumeroOF);
   p.SetAffichageSurOFInf(aoRefProduit);
   p.resize(900, 400);

@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "../../base/applicationtest.h"
 #include "base/datetime.h"
 #include "base/reponseurscripte.h"
 #include "planning/core/unof.h"
@@ -18,13 +19,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 TEchelleTemps Echelle(double dtPlage, int iLargeur, int iDecalage = 0) {
   TEchelleTemps e;

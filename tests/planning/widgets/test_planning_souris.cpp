@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
 #include <functional>
 
+#include "../../base/applicationtest.h"
+#include "../../base/minuterietest.h"
 #include "../core/fixture.h"
 #include "planning/widgets/attente.h"
 #include "planning/widgets/infobulle.h"
@@ -23,28 +24,12 @@ namespace {
 using namespace fixture;
 using PlanningDim::HauteurEntete;
 
-QApplication& Appli() {
-  static int argc = 1;
-  static char nom[] = "test";
-  static char* argv[] = {nom, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+QApplication& Appli() { return ApplicationTest(); }
 
 // The application must exist before the fixture's chart is built.
 struct AppliPrete {
   AppliPrete() { Appli(); }
 };
-
-bool Attendre(const std::function<bool()>& condition, int iMaxMs = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!condition()) {
-    if (t.elapsed() > iMaxMs) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // An order that a subclass counts as locked without being in production: a drop in front of
 // it is possible, after a question.
@@ -205,14 +190,102 @@ TEST_F(SourisTest, LaPreparationDemandeeParLeVoisinAvanceLeDebutDeLImage) {
   QTest::mouseMove(&q, vers);
   TOFAffichage* image = Souris().Image;
   ASSERT_TRUE(image->isVisible());
-  EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
+  // The preview takes the preparation; the dragged order waits for the drop.
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureePreparation, H);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0);
   // The pointer marks the start of production; the image starts an hour earlier.
   EXPECT_EQ(image->Decalage, q.DureeToLargeur(H));
   EXPECT_EQ(image->x() + image->Decalage, vers.x());
   QTest::mouseRelease(&q, Qt::LeftButton, {}, vers);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
   EXPECT_NEAR(glisse->DebutProduction(), q.XToDate(vers.x()), Ms);
   EXPECT_NEAR(glisse->DebutOF(), q.XToDate(vers.x()) - H, Ms);
 }
+
+// Hovering shows the phases the neighbours ask for on the image alone: a drag that ends
+// without a drop leaves the order exactly as it was, and only a drop changes it.
+struct CasSurvol {
+  const char* nom;
+  std::function<void(TPlanning&, QPoint vers)> finir;
+  bool bDepose;
+};
+
+void PrintTo(const CasSurvol& c, std::ostream* os) { *os << c.nom; }
+
+class SurvolSansEffet : public SourisTest, public ::testing::WithParamInterface<CasSurvol> {};
+
+TEST_P(SurvolSansEffet, SeulLeDepotChangeLOF) {
+  struct TPlanningPhases : TPlanning {
+    TDateTime DureePreparationOF(TBaseOF* xPrec, TBaseOF*, int) override { return xPrec ? H : 0; }
+    TDateTime DureeFinalisationOF(TBaseOF*, TBaseOF* xSuiv, int) override { return xSuiv ? H / 2 : 0; }
+  };
+  p.hide();
+  TPlanningPhases q;
+  q.SetMaintenant(Lundi() - 7);
+  q.AjouterLigne(10, QStringLiteral("A"), 1.0, 2);
+  SemaineDeuxEquipes(q, 10);
+  q.SetPlageDebut(Lundi());
+  q.SetPlageFin(Lundi() + 5);
+  q.resize(800, 400);
+  q.show();
+  q.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&q));
+  for (auto [cle, jour] : {std::pair{1, 0}, {3, 2}}) {
+    TUnOF* voisin = NouvelOF(q, cle, QStringLiteral("OF%1").arg(cle), 1);
+    voisin->EtatOF = eoPlannifie;
+    voisin->SetDebutOF(Jour(jour, 8));
+    q.AjouterOF(voisin, 10);
+  }
+  TUnOF* glisse = NouvelOF(q, 2, QStringLiteral("OF2"), 1);
+  glisse->EtatOF = eoPlannifie;
+  glisse->SetDebutOF(Jour(4, 8));
+  q.AjouterOF(glisse, 10);
+  glisse->DureePreparation = 0.3;
+  glisse->DureeFinalisation = 0.2;
+  const TDateTime debut = glisse->DebutOF(), fin = glisse->FinOF();
+
+  // Between the two neighbours: both ask for their phase.
+  const int y = HauteurEntete + static_cast<int>(q.Ligne(10)->Haut + q.HauteurRang() / 2);
+  const QPoint de(q.DateToX(Jour(4, 8, 30)), y);
+  const QPoint vers(q.DateToX(Jour(1, 10)), y);
+  QTest::mousePress(&q, Qt::LeftButton, {}, de);
+  for (int i = 1; i <= 4; ++i) QTest::mouseMove(&q, de + (vers - de) * i / 4);
+  TOFAffichage* image = Souris().Image;
+  ASSERT_TRUE(image->isVisible());
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureePreparation, H);
+  EXPECT_DOUBLE_EQ(image->Apercu()->DureeFinalisation, H / 2);
+  EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0.3);
+  EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, 0.2);
+
+  GetParam().finir(q, vers);
+  EXPECT_FALSE(image->GlisserEnCours());
+  if (GetParam().bDepose) {
+    EXPECT_DOUBLE_EQ(glisse->DureePreparation, H);
+    EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, H / 2);
+    EXPECT_NEAR(glisse->DebutProduction(), q.XToDate(vers.x()), Ms);
+  } else {
+    EXPECT_DOUBLE_EQ(glisse->DureePreparation, 0.3);
+    EXPECT_DOUBLE_EQ(glisse->DureeFinalisation, 0.2);
+    EXPECT_DOUBLE_EQ(glisse->DebutOF(), debut);
+    EXPECT_DOUBLE_EQ(glisse->FinOF(), fin);
+    EXPECT_EQ(q.MemoPositions().Niveau(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SurvolSansEffet,
+    ::testing::Values(
+        CasSurvol{"Echap", [](TPlanning& q, QPoint) { QTest::keyClick(&q, Qt::Key_Escape); }, false},
+        CasSurvol{"LacheSurLEntete",
+                  [](TPlanning& q, QPoint vers) {
+                    const QPoint entete(vers.x(), 20);
+                    QTest::mouseMove(&q, entete);
+                    QTest::mouseRelease(&q, Qt::LeftButton, {}, entete);
+                  },
+                  false},
+        CasSurvol{"Depose", [](TPlanning& q, QPoint vers) { QTest::mouseRelease(&q, Qt::LeftButton, {}, vers); },
+                  true}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // A drag that may not start: the exact message once, one beep, and the order stays.
 struct CasRefus {
@@ -377,7 +450,7 @@ INSTANTIATE_TEST_SUITE_P(
                  autre->show();
                  autre->activateWindow();
                  EXPECT_TRUE(QTest::qWaitForWindowActive(autre));
-                 Attendre([] { return !Souris().Image->GlisserEnCours(); }, 1000);
+                 QTest::qWaitFor([] { return !Souris().Image->GlisserEnCours(); }, 1000);
                  autre->close();
                }},
         CasFin{"FenetreCachee", [](SourisTest&, TPlanning& p) { p.hide(); }},
@@ -526,7 +599,7 @@ TEST_F(SourisTest, LEtiquetteDitLaLigneLOFEtLaDate) {
   EXPECT_EQ(p.TexteEtiquette(-1, surOF.x(), 0), date);
   EXPECT_EQ(p.TexteEtiquette(-1, 10, 0), QString());
   QTest::mouseMove(&p, surOF);
-  EXPECT_TRUE(Attendre([&] { return p.EtiquetteInfo()->text() == QStringLiteral("A - OF \"OF1\" - ") + date; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.EtiquetteInfo()->text() == QStringLiteral("A - OF \"OF1\" - ") + date; }));
 }
 
 // A line named with markup shows its name as typed: read as markup, a heading pushed the
@@ -537,7 +610,7 @@ TEST_F(SourisTest, LEtiquetteMontreLeNomTelQuelSansBalisage) {
   const QPoint surOF = Point(10, Jour(0, 9));
   QTest::mouseMove(&p, surOF);
   QLabel* etiquette = p.EtiquetteInfo();
-  ASSERT_TRUE(Attendre([&] { return etiquette->text().startsWith(QStringLiteral("<h1>Presse</h1> - OF")); }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return etiquette->text().startsWith(QStringLiteral("<h1>Presse</h1> - OF")); }));
   EXPECT_EQ(etiquette->textFormat(), Qt::PlainText);
   // One line of the label's font, as any other name.
   EXPECT_LE(etiquette->sizeHint().height(), etiquette->fontMetrics().height() + 2 * etiquette->margin() + 4);
@@ -550,12 +623,14 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   p.InfoBulle(of, 0, attendu);
 
   QTest::mouseMove(&p, Point(10, Jour(0, 9)));
-  ASSERT_TRUE(Attendre([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
   EXPECT_EQ(bulle->OFEnAttente(), of->CodeInterne());
   EXPECT_EQ(bulle->Legende(), QStringLiteral("Code OF : 1"));
-  QTest::qWait(700);
+  EXPECT_EQ(bulle->Minuterie().interval(), TInfoBulle::DelaiAffichage);
+  EXPECT_TRUE(bulle->Minuterie().isActive());
   EXPECT_FALSE(bulle->isVisible());
-  ASSERT_TRUE(Attendre([&] { return bulle->isVisible(); }, 1000));
+  Expirer(bulle->Minuterie());
+  ASSERT_TRUE(bulle->isVisible());
   EXPECT_EQ(bulle->Texte(), attendu);
   EXPECT_EQ(bulle->Minuterie().interval(), TInfoBulle::DureeAffichage);
   EXPECT_TRUE(bulle->Minuterie().isActive());
@@ -571,13 +646,13 @@ TEST_F(SourisTest, LInfoBulleParaitApresUneSecondePuisResteTrenteSecondes) {
   QMouseEvent surBulle(QEvent::MouseMove, QPointF(3, 3), bulle->mapToGlobal(QPointF(3, 3)),
                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(bulle, &surBulle);
-  EXPECT_TRUE(Attendre([&] { return !bulle->isVisible(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !bulle->isVisible(); }, 1000));
 
   // Leaving the order for an empty place cancels a pending tooltip.
   QTest::mouseMove(&p, Point(10, Jour(0, 9)) + QPoint(2, 0));
-  ASSERT_TRUE(Attendre([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
   QTest::mouseMove(&p, Point(10, Jour(2, 9)));
-  QTest::qWait(1300);
+  EXPECT_FALSE(bulle->Minuterie().isActive()) << "nothing left to show it";
   EXPECT_FALSE(bulle->isVisible());
 }
 
@@ -623,7 +698,9 @@ TEST_F(SourisTest, LInfoBulleDisparaitQuandLaVueChangeOuQuUneAutreFenetreVientDe
     // A pointer back exactly where it armed the last tooltip would not arm another.
     QTest::mouseMove(&p, {1, 1});
     QTest::mouseMove(&p, Point(10, Jour(0, 9)) + QPoint(iDecalage++, 0));
-    ASSERT_TRUE(Attendre([&] { return bulle->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bulle->Phase() == TInfoBulle::TPhase::Attente; }, 500));
+    Expirer(bulle->Minuterie());
+    ASSERT_TRUE(bulle->isVisible());
     c.changer();
     EXPECT_FALSE(bulle->isVisible());
     EXPECT_FALSE(bulle->Minuterie().isActive());
@@ -634,7 +711,8 @@ TEST_F(SourisTest, SansGestionInfoBulleRienNeParait) {
   Poser(10, 1, Jour(0, 8), 2);
   p.SetGestionInfoBulle(false);
   QTest::mouseMove(&p, Point(10, Jour(0, 9)));
-  QTest::qWait(1300);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(Souris().InfoBulle->Minuterie().isActive());
   EXPECT_FALSE(Souris().InfoBulle->isVisible());
 }
 

@@ -1,4 +1,4 @@
-#include "planning/core/trace.h"
+#include "base/trace.h"
 
 #include <QFile>
 #include <QMutex>
