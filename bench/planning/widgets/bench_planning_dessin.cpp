@@ -9,11 +9,17 @@
 // figures are those of a chart already shown. The cold cases (BM_Froid) measure what a
 // planner meets the first time, each repetition from texts never laid out: a page never
 // shown, the first paint after a load, a zoom in and out, a change of period; each under
-// 16 ms. Run them with --benchmark_repetitions=5 for a minimum and a median.
+// 16 ms. A frame meeting many new texts shows its bars and calendars and leaves the texts to
+// the steps of the event loop after it and to the frame they end with: the figures are that
+// first frame, and the longest of the steps after it (CPU ms, counter etape_max_ms, each under
+// 16 ms too). Those steps also make the neighbouring pages' texts: the next page, once they
+// are done, is the last case. Run them with --benchmark_repetitions=5 for a minimum and a
+// median.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -58,12 +64,34 @@ TBanc& Banc(int nbLignes, int nbOFParLigne) {
   return *b;
 }
 
+// The thread's processor time, which other programs on a busy machine do not stretch.
+double TempsCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The warm cases measure a chart whose texts are all made: each frame writes every text it
+// meets rather than leaving the new ones to the event loop, which these loops never run.
+class TTextesDEmblee {
+ public:
+  explicit TTextesDEmblee(TPlanning& p) : FPlanning(p), FAvant(p.TextesNeufsParImage()) {
+    p.SetTextesNeufsParImage(-1);
+  }
+  ~TTextesDEmblee() { FPlanning.SetTextesNeufsParImage(FAvant); }
+
+ private:
+  TPlanning& FPlanning;
+  int FAvant;
+};
+
 void Etiqueter(benchmark::State& state, const TPlanning& p, const char* cible) {
   state.SetLabel(std::string(cible) + ", " + std::to_string(p.NbOF()) + " OF");
 }
 
 void BM_RepeinteComplete(benchmark::State& state) {
   TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  TTextesDEmblee dEmblee(p);
   for (auto _ : state) {
     p.Repeindre();
     p.repaint();
@@ -74,6 +102,7 @@ void BM_RepeinteComplete(benchmark::State& state) {
 // Down by one page of sub-rows, back to the top after the last page.
 void BM_DefilementPage(benchmark::State& state) {
   TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  TTextesDEmblee dEmblee(p);
   TMonScrollBar* barre = p.BarreVerticale();
   const int page = std::max(p.RangsVisibles(), 1);
   for (auto _ : state) {
@@ -89,6 +118,7 @@ void BM_DefilementPage(benchmark::State& state) {
 // the image moves and only the uncovered strip and the bars held at the left edge are drawn.
 void BM_DefilementHorizontal(benchmark::State& state) {
   TPlanning& p = *Banc(int(state.range(0)), int(state.range(1))).Planning;
+  TTextesDEmblee dEmblee(p);
   TMonScrollBar* barre = p.BarreHorizontale();
   constexpr int Cran = 50;
   p.repaint();
@@ -136,6 +166,7 @@ void BM_SurvolGlisser(benchmark::State& state) {
 // also without the calendars.
 void BM_RepeinteDecomposee(benchmark::State& state) {
   TPlanning& p = *Banc(200, 50).Planning;
+  TTextesDEmblee dEmblee(p);
   const bool textes = state.range(0) >= 1, calendriers = state.range(0) >= 2;
   p.SetAffichageSurOFSup(textes ? aoNumeroOF : aoRien);
   p.SetAffichageSurOFInf(textes ? aoRefProduit : aoRien);
@@ -161,11 +192,8 @@ void BM_MarquesDesBarres(benchmark::State& state) {
   const bool defilement = state.range(2) == 1;
   TMonScrollBar* barre = p.BarreHorizontale();
   constexpr int Cran = 50;
-  auto horloge = [] {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-  };
+  TTextesDEmblee dEmblee(p);
+  const auto horloge = TempsCpuMs;
   double sans = 0, avec = 0;
   auto mesurer = [&](bool marques) {
     p.SetTempsFermeDansOF(marques);
@@ -203,6 +231,7 @@ enum TCasFroid {
   cfZoomAvant,         // 16 to 32, texts known at 16
   cfZoomArriere,       // 32 to 16, texts known at 32
   cfPeriode,           // a week later, texts known for the first weeks
+  cfPageVoisine,       // the next page down, after the steps that follow the first one shown
 };
 
 const char* NomCasFroid(int iCas) {
@@ -211,7 +240,8 @@ const char* NomCasFroid(int iCas) {
     case cfApresChargement: return "premier affichage après chargement";
     case cfZoomAvant: return "zoom avant";
     case cfZoomArriere: return "zoom arrière";
-    default: return "changement de période";
+    case cfPeriode: return "changement de période";
+    default: return "page voisine préparée";
   }
 }
 
@@ -224,12 +254,28 @@ void RemettreEtat(TBanc& b) {
   p.SetPosScrollBarHor(0);
 }
 
+// Runs the steps the frame left to the event loop (its texts, the frame that writes them,
+// the neighbours' texts) one at a time; the CPU time of the longest.
+double EtapesApresImage(TPlanning& p, int& iEtapes) {
+  double plusLongue = 0;
+  for (iEtapes = 0; iEtapes < 100000 && p.PreparationTextesEnCours(); ++iEtapes) {
+    const double t0 = TempsCpuMs();
+    QApplication::processEvents();
+    plusLongue = std::max(plusLongue, TempsCpuMs() - t0);
+  }
+  return plusLongue;
+}
+
 // One measured step per iteration: the state before it is set up afresh from texts
 // forgotten, so that every iteration is a first time.
 void BM_Froid(benchmark::State& state) {
   TBanc& b = Banc(int(state.range(0)), int(state.range(1)));
   TPlanning& p = *b.Planning;
   const int cas = int(state.range(2));
+  // The chart's own number of new texts a frame writes at once.
+  const int neufsParImage = p.TextesNeufsParImage();
+  double etapeMax = 0;
+  int etapes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RemettreEtat(b);
@@ -240,12 +286,17 @@ void BM_Froid(benchmark::State& state) {
     }
     p.OublierTextes();
     if (cas != cfApresChargement) {
+      // The view before the step is shown whole, and nothing made between frames yet.
+      p.SetTextesNeufsParImage(-1);
       p.Repeindre();
       p.repaint();
+      p.SetTextesNeufsParImage(neufsParImage);
+      if (cas == cfPageVoisine) EtapesApresImage(p, etapes);
     }
     state.ResumeTiming();
     switch (cas) {
       case cfPageJamaisVue:
+      case cfPageVoisine:
         p.BarreVerticale()->SetPosition(std::max(p.RangsVisibles(), 1));
         break;
       case cfZoomAvant:
@@ -262,14 +313,20 @@ void BM_Froid(benchmark::State& state) {
         break;
     }
     p.repaint();
+    state.PauseTiming();
+    etapeMax = std::max(etapeMax, EtapesApresImage(p, etapes));
+    state.ResumeTiming();
   }
+  state.counters["etape_max_ms"] = etapeMax;
+  state.counters["etapes"] = etapes;
   RemettreEtat(b);
   p.repaint();
+  EtapesApresImage(p, etapes);
   Etiqueter(state, p, (std::string(NomCasFroid(cas)) + ", cible < 16 ms").c_str());
 }
 
 void CasFroids(benchmark::internal::Benchmark* b) {
-  for (int cas = cfPageJamaisVue; cas <= cfPeriode; ++cas)
+  for (int cas = cfPageJamaisVue; cas <= cfPageVoisine; ++cas)
     b->Args({200, 50, cas})->Args({500, 200, cas});
   // Each iteration is a first time; a repetition is one of them.
   b->Iterations(1)->Unit(benchmark::kMillisecond);

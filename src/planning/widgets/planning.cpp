@@ -16,6 +16,7 @@
 #include "planning/core/unof.h"
 #include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
+#include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
 #include "planning/widgets/planning_vue_p.h"
 
@@ -49,7 +50,9 @@ class TDrapeauTemporaire {
 }  // namespace
 
 TPlanning::TPlanning(QWidget* xParent)
-    : QWidget(xParent), FTextes(std::make_unique<TCacheTextes>()) {
+    : QWidget(xParent),
+      FTextes(std::make_unique<TCacheTextes>()),
+      FPreparation(std::make_unique<TPreparationTextes>()) {
   InitialiserRessourcesPlanning();
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
@@ -184,11 +187,13 @@ void TPlanning::CalculerHauteurs(bool bAuto) {
     FRangsLignes.reserve(nb);
     for (int i = 0; i < nb; ++i) FRangsLignes.push_back(NbRangsLigne(LigneIndex(i)));
   }
-  const std::vector<int>& rangs = FRangsLignes;
-  const int dispo = FHauteurClient - (HauteurEntete + HauteurBas);
-  FDisposition = CalculerDisposition(rangs, dispo, FHauteurMiniLigne, bAuto,
-                                     FBarreVert->Position(), Bord());
+  FDisposition = DispositionA(FBarreVert->Position(), bAuto);
   for (int i = 0; i < nb; ++i) LigneIndex(i)->Haut = FDisposition.Hauts[i];
+}
+
+TDisposition TPlanning::DispositionA(int iPosition, bool bAuto) const {
+  const int dispo = FHauteurClient - (HauteurEntete + HauteurBas);
+  return CalculerDisposition(FRangsLignes, dispo, FHauteurMiniLigne, bAuto, iPosition, Bord());
 }
 
 void TPlanning::RafraichirBarreVerticale() {
@@ -302,12 +307,14 @@ void TPlanning::RepeindreLigne(int iCodeLigne) {
 
 void TPlanning::SetPlageDebut(TDateTime dt) {
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   TPlanningMoteur::SetPlageDebut(dt);
   if (PlageFin() < dt) TPlanningMoteur::SetPlageFin(dt + 1);
 }
 
 void TPlanning::SetPlageFin(TDateTime dt) {
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   TPlanningMoteur::SetPlageFin(dt);
   if (dt < PlageDebut() && dt > 1) TPlanningMoteur::SetPlageDebut(dt - 1);
 }
@@ -356,6 +363,7 @@ void TPlanning::SetPosScrollBarHor(int v) {
 void TPlanning::SetZoom(int v) {
   if (v == FZoom || v <= 0 || v > ZoomMax) return;
   CacherInfoBulle();
+  AnnulerPreparationTextes();
   const int ancien = FZoom;
   FZoom = v;
   FPosLigneMaintenant = 0;

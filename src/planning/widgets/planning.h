@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,11 +23,14 @@ class QLabel;
 class QFrame;
 class QPainter;
 class QPaintDevice;
+class QTimer;
 class QToolButton;
 class TMonScrollBar;
 class TAttente;
 class TCacheTextes;
 class TPoliceMise;
+struct TDemandeTexte;
+struct TPreparationTextes;
 struct TVueDessin;
 
 enum TBorderStyle : std::uint8_t { bsNone = 0, bsSingle = 1 };
@@ -266,6 +270,17 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   // Forgets the texts laid out and their images: the next paint meets every text for the
   // first time, as a page never shown does.
   void OublierTextes();
+  // New bar texts a frame writes at once (all of them when negative); those past it wait
+  // for the next frame, made in between.
+  int TextesNeufsParImage() const { return FTextesNeufsParImage; }
+  void SetTextesNeufsParImage(int v) { FTextesNeufsParImage = v; }
+  // Texts still to make between frames (those a frame left out, the neighbouring pages'),
+  // or the frame that writes them still to come.
+  bool PreparationTextesEnCours() const;
+  // A zoom or a new period moves every bar: what was being made for the old view stops.
+  void AnnulerPreparationTextes();
+  // Text images made or drawn further because a bar found them missing.
+  qint64 ManquesTextes() const;
   void MarqueurDepot(TDateTime dtDate);
   TDateTime DateMarqueurDepot() const { return FDateMarqueur; }
   void ImprimerGANTT(QPainter* Canvas, int Largeur, TDateTime dtPlageFin, TDateTime dtPlageDebut,
@@ -414,6 +429,20 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   void DessinerZoneProduction(QPainter& p, TBaseOF* Item, int Y, int H, int xP, int xQ,
                               bool bRemplir, TColor cRemplissage, bool bCadre);
   void EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColor cFond);
+  // Bar texts made between frames (planning_preparation.cpp). True when the text is left
+  // out of this drawing and asked for.
+  bool TexteDiffere(QPainter& p, TPoliceMise& police, const QRect& r, const QString& S,
+                    const QColor& fond, const QColor& encre);
+  void DebutImageTextes(bool bEcran);
+  // bEcran: the images were drawn for the chart's window; bImageComplete: drawn whole.
+  void FinImageTextes(bool bEcran, bool bImageComplete);
+  void DemarrerPreparationTextes();
+  void EtapePreparationTextes();
+  void PreparerTextes(std::deque<TDemandeTexte>& vDemandes);
+  // Asks for the texts not ready on the page at that vertical position, without showing it.
+  void CollecterTextesPage(int iPosition);
+  // The layout of the lines at a vertical position.
+  TDisposition DispositionA(int iPosition, bool bAuto) const;
   void DessinerMarqueur(QPainter& p);
   void DessinerCadre3D(QPainter& p);
   QBrush BrosseMotif(int iEtat, bool bFutur, std::uint8_t iMotif, TColor cSecours);
@@ -464,6 +493,9 @@ class TPlanning : public QWidget, public TPlanningMoteur, public ICibleGlisser {
   QImage FImageEntete;
   QImage FImageGraphique;
   std::unique_ptr<TCacheTextes> FTextes;
+  std::unique_ptr<TPreparationTextes> FPreparation;
+  QTimer* FMinuterieTextes = nullptr;
+  int FTextesNeufsParImage = 32;
   int FDecalageImages = 0;  // horizontal scroll the images were drawn at
   QRegion FZoneDessin;      // part of the image being drawn again (empty: all)
   QFont FPoliceOFBase;

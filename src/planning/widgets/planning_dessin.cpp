@@ -1,6 +1,7 @@
 // Painting of the chart: the time scale, the line bands with their calendars, the order bars,
 // the markers and links, on the screen images or on a printer's page.
 #include <QApplication>
+#include <QBackingStore>
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -19,6 +20,7 @@
 #include "planning/widgets/marquesbarre.h"
 #include "planning/widgets/monscrollbar.h"
 #include "planning/widgets/planning.h"
+#include "planning/widgets/planning_preparation_p.h"
 #include "planning/widgets/planning_textes_p.h"
 #include "planning/widgets/planning_vue_p.h"
 
@@ -423,6 +425,7 @@ const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
   const TCleTuile cle{s, fond.rgb(), encre.rgb(), bHalo, iHauteur, qRound(dpr * 100)};
   bool bRevenu = false;
   TTuile* t = FTuiles.Trouver(cle, &bRevenu);
+  const int avant = t ? t->Dessinee : -1;
   if (t) {
     // Back from the old generation: copied into the current page, so that the old pages
     // go when their generation does rather than each held by a text still in use.
@@ -442,7 +445,17 @@ const TTuile& TPoliceMise::Tuile(const QString& s, const QColor& fond, const QCo
   }
   const int colonnes = std::min(t->Largeur, iColonnes);
   if (colonnes > t->Dessinee) Completer(*t, s, fond, encre, bHalo, iHauteur, dpr, colonnes);
+  if (t->Dessinee != avant) ++FManques;
   return *t;
+}
+
+TEtatTuile TPoliceMise::EtatTuile(const QString& s, const QColor& fond, const QColor& encre,
+                                  bool bHalo, int iHauteur, qreal dpr, int iColonnes) const {
+  const TTuile* t =
+      FTuiles.Voir(TCleTuile{s, fond.rgb(), encre.rgb(), bHalo, iHauteur, qRound(dpr * 100)});
+  if (!t) return TEtatTuile::Absente;
+  return t->Dessinee >= std::min(t->Largeur, iColonnes) ? TEtatTuile::Prete
+                                                        : TEtatTuile::Partielle;
 }
 
 void TPoliceMise::CopierDansBarre(QPainter& p, const QRect& r, const QString& s,
@@ -466,9 +479,18 @@ TPoliceMise& TCacheTextes::Police(const QFont& police, const QPaintDevice* dev) 
   FDernierDevice = dev;
   for (TPoliceMise& m : FPolices)
     if (m.Resolution() == resolution && m.Cle() == police) return *(FDerniere = &m);
-  if (FPolices.size() >= MaxPolices) FPolices.clear();
+  if (FPolices.size() >= MaxPolices) {
+    FManquesOublies = Manques();
+    FPolices.clear();
+  }
   FPolices.emplace_back(police, dev);
   return *(FDerniere = &FPolices.back());
+}
+
+qint64 TCacheTextes::Manques() const {
+  qint64 n = FManquesOublies;
+  for (const TPoliceMise& m : FPolices) n += m.Manques();
+  return n;
 }
 
 // ---- Hatching -----------------------------------------------------------------------------------
@@ -511,7 +533,11 @@ const QFont& TPlanning::PoliceOF() {
   return FPoliceOF;
 }
 
-void TPlanning::OublierTextes() { FTextes = std::make_unique<TCacheTextes>(); }
+void TPlanning::OublierTextes() {
+  FTextes = std::make_unique<TCacheTextes>();
+  // The neighbouring pages' texts went with the rest: the next frame asks for them again.
+  FPreparation->AnnulerVoisines();
+}
 
 TPoliceMise& TPlanning::PoliceMise(QPainter& p) {
   return FTextes->Police(p.font(), p.device());
@@ -553,12 +579,21 @@ void TPlanning::paintEvent(QPaintEvent* e) {
   const QPaintDevice* cible = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
   PreparerImages(cible ? cible->devicePixelRatioF() : devicePixelRatioF());
   const bool toutRedessiner = FRepeinteComplete || e->rect().height() >= FHauteurClient;
+  // Only the chart's own window may show a frame without some of its texts: an image
+  // rendered elsewhere (a capture, a print) is the only one its reader gets.
+  QBackingStore* ecranFenetre = backingStore();
+  const bool ecran = ecranFenetre && cible == ecranFenetre->paintDevice();
+  bool imageComplete = false;
+  DebutImageTextes(ecran);
   if (toutRedessiner) {
-    if (!FRepeinteComplete && DecalageSeulement())
+    if (!FRepeinteComplete && DecalageSeulement()) {
       DecalerImages();
-    else
+    } else {
       RedessinerImages();
+      imageComplete = true;
+    }
   }
+  FinImageTextes(ecran && toutRedessiner, imageComplete);
   p.drawImage(0, 0, FImageEntete);
   p.drawImage(0, HauteurEntete, FImageGraphique);
   if (!toutRedessiner) DessinerMarqueur(p);
@@ -1296,6 +1331,7 @@ void TPlanning::EcrireTexte(QPainter& p, const QRect& r, const QString& S, TColo
   const bool bCopiable = !Vue().bImpression && m.type() <= QTransform::TxTranslate &&
                          m.dx() == std::trunc(m.dx()) && m.dy() == std::trunc(m.dy());
   if (bCopiable) {
+    if (TexteDiffere(p, police, r, S, fond, encre)) return;
     police.CopierDansBarre(p, r, S, fond, encre, FEcritLumiere);
     return;
   }

@@ -47,6 +47,13 @@ class TCacheDeuxAges {
     if (bRevenu) *bRevenu = true;
     return &Inserer(k, std::move(e.Valeur), e.Poids);
   }
+  // The same, leaving the entry in its generation.
+  const V* Voir(const K& k) const {
+    auto it = FRecent.constFind(k);
+    if (it != FRecent.constEnd()) return &it->Valeur;
+    auto ancien = FAncien.constFind(k);
+    return ancien == FAncien.constEnd() ? nullptr : &ancien->Valeur;
+  }
   V& Inserer(const K& k, V v, qint64 iPoids) {
     if (FPoidsRecent + iPoids > FBudget / 2) {
       FAncien = std::move(FRecent);
@@ -116,6 +123,10 @@ struct TTuile {
   int Dessinee = 0;
 };
 
+// What a bar asking for a text would find: no image, an image not drawn as far as the bar
+// shows it, or the image it copies.
+enum class TEtatTuile { Absente, Partielle, Prete };
+
 // Texts of one font at one device resolution.
 class TPoliceMise {
  public:
@@ -152,8 +163,12 @@ class TPoliceMise {
   // iColonnes columns (at least) drawn.
   const TTuile& Tuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
                       int iHauteur, qreal dpr, int iColonnes);
+  TEtatTuile EtatTuile(const QString& s, const QColor& fond, const QColor& encre, bool bHalo,
+                       int iHauteur, qreal dpr, int iColonnes) const;
   // A new paint begins: the painter left on the page being filled ends.
   void FinirPage() { FPeintrePage.reset(); }
+  // Images made or drawn further because a bar found them missing or short.
+  qint64 Manques() const { return FManques; }
 
  private:
   // Shaping a text in full (itemising, script rules, the font's tables) costs a hundred
@@ -179,6 +194,7 @@ class TPoliceMise {
   int FDebordDroit;
   QRawFont FBrute;
   QHash<quint32, bool> FPaires;
+  qint64 FManques = 0;
   TCacheDeuxAges<QString, TTexteMis> FTextes{BudgetTextes};
   TCacheDeuxAges<TCleTuile, TTuile> FTuiles;
   // The page new images go to, and the painter kept open on it (destroyed first).
@@ -210,10 +226,14 @@ class TCacheTextes {
     FDerniere = nullptr;
     for (TPoliceMise& m : FPolices) m.FinirPage();
   }
+  // Text images made or completed for a bar, over every font.
+  qint64 Manques() const;
 
  private:
   static constexpr std::size_t MaxPolices = 8;
   std::vector<TPoliceMise> FPolices;
+  // Those of the tables dropped for want of room.
+  qint64 FManquesOublies = 0;
   // The last table handed out and the device it was for: a repaint asks for the same one
   // for every text, and a device's resolution is not free to read.
   const QPaintDevice* FDernierDevice = nullptr;

@@ -876,3 +876,179 @@ TEST(DefilementHorizontal, ImageDecaleeIdentiqueAImageRedessinee) {
     }
   }
 }
+
+namespace {
+// A chart whose page holds far more bar texts than a frame writes new, and several pages of
+// lines, shown in its own window.
+class TextesEntreImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Appli();
+    TOptionsJeuPlanning o;
+    o.NbLignes = 60;
+    o.NbOFParLigne = 40;
+    o.NbOFAttente = 0;
+    RemplirJeuPlanning(p, o);
+    p.SetPlageDebut(o.Debut - 2);
+    p.SetPlageFin(o.Debut + 120);
+    p.SetZoom(4);
+    p.SetAfficherCalendrier(true);
+    p.SetHachure(true);
+    p.SetAffichageSurOFSup(aoNumeroOF);
+    p.SetAffichageSurOFInf(aoRefProduit);
+    p.SetHauteurLigneAuto(false);
+    p.SetHauteurMiniLigne(30);
+    p.resize(900, 400);
+    p.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
+    ASSERT_GT(p.BarreVerticale()->Max(), 2 * p.RangsVisibles());
+  }
+  // Runs the event loop until nothing is left to make between frames.
+  void Attendre() {
+    for (int i = 0; i < 10000 && p.PreparationTextesEnCours(); ++i)
+      QApplication::processEvents();
+    ASSERT_FALSE(p.PreparationTextesEnCours());
+    QApplication::processEvents();
+  }
+  // The chart image of a frame that wrote all its texts at once, and of one without texts.
+  QImage ImageImmediate() {
+    p.SetTextesNeufsParImage(-1);
+    p.Repeindre();
+    p.repaint();
+    p.SetTextesNeufsParImage(32);
+    return p.ImageGraphique().copy();
+  }
+  QImage ImageSansTextes() {
+    p.SetAffichageSurOFSup(aoRien);
+    p.SetAffichageSurOFInf(aoRien);
+    p.repaint();
+    const QImage img = p.ImageGraphique().copy();
+    p.SetAffichageSurOFSup(aoNumeroOF);
+    p.SetAffichageSurOFInf(aoRefProduit);
+    return img;
+  }
+  QApplication& app = Appli();
+  TPlanning p;
+};
+}  // namespace
+
+// A frame meeting more new texts than it may write draws the bars and calendars, leaves
+// those texts out, and the frame after they are made is the one that writes them all at
+// once, pixel for pixel. No frame shows a text that is not its bar's: each pixel of the
+// frame without them is the one with texts or the one without. Also when the view moved
+// to another page before the texts came.
+TEST_F(TextesEntreImages, ImageFinaleIdentiqueAuxTextesEcritsDEmblee) {
+  struct TCas {
+    int neufsParImage;
+    bool defilerAvant;
+  };
+  for (const TCas& c : {TCas{0, false}, TCas{5, false}, TCas{32, false}, TCas{0, true}}) {
+    const std::string cas = "new texts per frame " + std::to_string(c.neufsParImage) +
+                            (c.defilerAvant ? ", scrolled before" : "");
+    p.BarreVerticale()->SetPosition(c.defilerAvant ? p.RangsVisibles() : 0);
+    const QImage avec = ImageImmediate();
+    const QImage sans = ImageSansTextes();
+    p.BarreVerticale()->SetPosition(0);
+    Attendre();
+    p.OublierTextes();
+    p.SetTextesNeufsParImage(c.neufsParImage);
+    p.Repeindre();
+    p.repaint();
+    if (c.defilerAvant) {
+      // The texts of the first page are not made yet when the view leaves it.
+      ASSERT_TRUE(p.PreparationTextesEnCours()) << cas;
+      p.BarreVerticale()->SetPosition(p.RangsVisibles());
+      p.repaint();
+    }
+    const QImage premiere = p.ImageGraphique().copy();
+    EXPECT_FALSE(premiere == avec) << cas << ": every text written in the first frame";
+    ASSERT_EQ(premiere.size(), avec.size());
+    int etrangers = 0;
+    for (int y = 0; y < premiere.height(); ++y)
+      for (int x = 0; x < premiere.width(); ++x) {
+        const QRgb px = premiere.pixel(x, y);
+        etrangers += px != avec.pixel(x, y) && px != sans.pixel(x, y);
+      }
+    EXPECT_EQ(etrangers, 0) << cas;
+    Attendre();
+    EXPECT_TRUE(p.ImageGraphique() == avec)
+        << cas << ": " << PremiereDifference(p.ImageGraphique(), avec);
+  }
+}
+
+// A capture of the chart is all its reader gets: it never waits for its texts.
+TEST_F(TextesEntreImages, RenduAilleursToujoursComplet) {
+  const QImage avec = ImageImmediate();
+  p.OublierTextes();
+  p.SetTextesNeufsParImage(0);
+  QImage img(p.size(), QImage::Format_RGB32);
+  p.Repeindre();
+  p.render(&img);
+  EXPECT_TRUE(p.ImageGraphique() == avec) << PremiereDifference(p.ImageGraphique(), avec);
+}
+
+// Once a page is shown, the texts of the pages above and below it are made between frames:
+// scrolling to either makes no text image, and shows them all in its first frame.
+TEST_F(TextesEntreImages, PagesVoisinesPreteesAvantDYAller) {
+  const int page = p.RangsVisibles();
+  p.BarreVerticale()->SetPosition(page);
+  Attendre();
+  // Without the steps between frames the next page would make its texts.
+  p.OublierTextes();
+  p.SetTextesNeufsParImage(-1);
+  p.Repeindre();
+  p.repaint();
+  qint64 avant = p.ManquesTextes();
+  p.BarreVerticale()->SetPosition(2 * page);
+  p.repaint();
+  EXPECT_GT(p.ManquesTextes(), avant) << "the next page was met before";
+  p.BarreVerticale()->SetPosition(page);
+  p.OublierTextes();
+  p.SetTextesNeufsParImage(32);
+  p.repaint();
+  Attendre();
+  for (int position : {2 * page, 0}) {
+    p.BarreVerticale()->SetPosition(page);
+    p.repaint();
+    Attendre();
+    avant = p.ManquesTextes();
+    p.BarreVerticale()->SetPosition(position);
+    p.repaint();
+    EXPECT_EQ(p.ManquesTextes(), avant) << "page at " << position;
+  }
+}
+
+// A zoom or a new period moves every bar: the neighbours' texts being made for the old
+// view stop, and the new view's neighbours are made after its first frame.
+TEST_F(TextesEntreImages, ZoomOuPeriodeArreteLaPreparation) {
+  const TDateTime debut = p.PlageDebut(), fin = p.PlageFin();
+  const std::vector<std::pair<std::string, std::function<void()>>> changements = {
+      {"zoom", [&] { p.SetZoom(8); }},
+      {"period start", [&] { p.SetPlageDebut(debut + 3); }},
+      {"period end", [&] { p.SetPlageFin(fin + 5); }},
+  };
+  for (const auto& [nom, changer] : changements) {
+    p.SetZoom(4);
+    p.SetPlageDebut(debut);
+    p.SetPlageFin(fin);
+    p.BarreVerticale()->SetPosition(0);
+    p.repaint();
+    Attendre();
+    p.OublierTextes();
+    p.Repeindre();
+    p.repaint();
+    Attendre();
+    // The view moved by a page: its neighbours are being made.
+    p.BarreVerticale()->SetPosition(p.RangsVisibles());
+    p.repaint();
+    ASSERT_TRUE(p.PreparationTextesEnCours()) << nom;
+    changer();
+    EXPECT_FALSE(p.PreparationTextesEnCours()) << nom;
+    p.repaint();
+    Attendre();
+    const qint64 avant = p.ManquesTextes();
+    p.BarreVerticale()->SetPosition(2 * p.RangsVisibles());
+    p.repaint();
+    EXPECT_EQ(p.ManquesTextes(), avant) << nom << ": the new view's next page";
+  }
+}
