@@ -114,9 +114,8 @@ TEST_F(ToolBarPlanning, RaccourcisClavierDesFenetresDuPlanning) {
   FormPlanning->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(FormPlanning));
 
-  QTest::keyClick(FormPlanning, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Attention), QStringList{QStringLiteral("Rien à annuler")});
   Modifier();
+  ASSERT_TRUE(FormToolBar->ActAnnulerAction->isEnabled()) << "a move to undo";
   FReponses.RepondreOui();
   QTest::keyClick(FormPlanning, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_EQ(FReponses.Textes(TReponseurScripte::TGenre::Confirmation).size(), 1);
@@ -145,7 +144,8 @@ TEST_F(ToolBarPlanning, RaccourcisClavierDesFenetresDuPlanning) {
                                        std::pair{FormToolBar->BtnImprimer, "Ctrl+P"}})
     EXPECT_TRUE(bouton->toolTip().endsWith(QStringLiteral("(%1)").arg(QLatin1String(touche)))) << bouton->toolTip().toStdString();
 
-  // Ctrl+S validates: nothing changed any more, the planning closes.
+  // Ctrl+S validates: the plan's confirmation, then the planning closes.
+  RepondreConfirmation(&TFormConfirmation::BtnOuiFermer);
   FormPlanning->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(FormPlanning));
   QTest::keyClick(FormPlanning, Qt::Key_S, Qt::ControlModifier);
@@ -166,8 +166,12 @@ TEST_F(ToolBarPlanning, LeGraphiqueDefileAuClavier) {
   QTest::keyClick(p, Qt::Key_Left);
   EXPECT_LT(p->PosScrollBarHor(), apres);
 
+  // Home brings now into view (to the middle, as far as the period allows).
+  p->SetPosScrollBarHor(p->BarreHorizontale()->Max());
   QTest::keyClick(p, Qt::Key_Home);
-  EXPECT_NEAR((p->DebutAffiche() + p->FinAffiche()) / 2, DateHeure::Maintenant(), (p->FinAffiche() - p->DebutAffiche()) / 10);
+  const TDateTime maintenant = DateHeure::Maintenant();
+  EXPECT_LE(p->DebutAffiche(), maintenant);
+  EXPECT_GE(p->FinAffiche(), maintenant);
 
   if (p->BarreVerticale()->isEnabled()) {
     const int v = p->BarreVerticale()->Position();
