@@ -62,6 +62,9 @@ class ApercuPlanning : public FenetresDemo {
 TEST_F(ApercuPlanning, LaPlageVisibleImprimeeEnPdfSansImprimante) {
   TDBPlanningZephon* chart = Planning();
   ASSERT_GT(chart->NbLigne(), 0);
+  // The phases' own colours are looked for below: closed time lightened inside the bar
+  // would hide them where a night falls on the sampled column.
+  chart->SetTempsFermeDansOF(false);
   // Zoomed in twice from the toolbar, then scrolled to the middle of the period.
   Cliquer(FormToolBar->BtnZoomPlus);
   Cliquer(FormToolBar->BtnZoomPlus);
