@@ -303,14 +303,19 @@ void TEcouteurEvenements::AttendreComptesInitiaux() {
 }
 
 void TEcouteurEvenements::QueueBloc(size_t i, bool bInitial) {
-  Bloc& b = FEtat->blocs[i];
+  // The call may wait its turn behind a server call in progress, and the listener may be
+  // detached meanwhile (a close, a lost connection): it works on the state it was asked
+  // for, kept alive, and does nothing once that state has lost its attachment.
+  const std::shared_ptr<Etat> etat = FEtat;
+  Bloc& b = etat->blocs[i];
   if (b.rappel) b.rappel->release();
   b.numero = ProchaineGeneration();
-  b.rappel = new RappelEvenements(FPartage, i, FEtat->generation, b.numero, bInitial);
-  Appel("QueueEvents", [&] {
+  b.rappel = new RappelEvenements(FPartage, i, etat->generation, b.numero, bInitial);
+  Appel("QueueEvents", [&b, etat] {
+    if (!etat->att) return;
     Statut st;
-    b.ev = FEtat->att->queEvents(&st, b.rappel, LongueurClient(b.tampon.size(), "noms d'événements"),
-                                 reinterpret_cast<const unsigned char*>(b.tampon.constData()));
+    b.ev = etat->att->queEvents(&st, b.rappel, LongueurClient(b.tampon.size(), "noms d'événements"),
+                                reinterpret_cast<const unsigned char*>(b.tampon.constData()));
   });
 }
 
