@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -162,6 +163,9 @@ void AttendreAppel(const char* chOperation, std::function<void()> f) {
   } else {
     Tourner(*t, false, QEventLoop::ExcludeUserInputEvents);
   }
+  // The application leaving ends every event loop (exit), the waiting one included: the call
+  // still refers to this frame, so the rest of the wait blocks until it has run.
+  while (!t->bFinie) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
   etat.pile.pop_back();
   --g_iAttentes;
