@@ -19,11 +19,11 @@ std::vector<TColonneTableur> ColonnesPlan() {
   c[cpNumero] = {QStringLiteral("N° OF"), TGenreColonne::Texte};
   c[cpArticle] = {QStringLiteral("Article"), TGenreColonne::Texte};
   c[cpClient] = {QStringLiteral("Client"), TGenreColonne::Texte};
-  c[cpDebut] = {QStringLiteral("Début préparation"), TGenreColonne::DateHeure};
-  c[cpDebutProduction] = {QStringLiteral("Début production"), TGenreColonne::DateHeure};
-  c[cpFinProduction] = {QStringLiteral("Fin production"), TGenreColonne::DateHeure};
-  c[cpFin] = {QStringLiteral("Fin finalisation"), TGenreColonne::DateHeure};
-  c[cpDelai] = {QStringLiteral("Délai"), TGenreColonne::DateHeure};
+  c[cpDebut] = {QStringLiteral("Début préparation"), TGenreColonne::Date};
+  c[cpDebutProduction] = {QStringLiteral("Début production"), TGenreColonne::Date};
+  c[cpFinProduction] = {QStringLiteral("Fin production"), TGenreColonne::Date};
+  c[cpFin] = {QStringLiteral("Fin finalisation"), TGenreColonne::Date};
+  c[cpDelai] = {QStringLiteral("Délai"), TGenreColonne::Date};
   c[cpEtat] = {QStringLiteral("Etat"), TGenreColonne::Texte};
   c[cpRetard] = {QStringLiteral("En retard"), TGenreColonne::Texte};
   return c;

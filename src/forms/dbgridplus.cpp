@@ -354,8 +354,8 @@ namespace {
 TGenreColonne GenreChamp(const TChamp* f) {
   if (!f) return TGenreColonne::Texte;
   switch (f->DataType()) {
-    case TTypeChamp::ftDate: return TGenreColonne::Date;
-    case TTypeChamp::ftDateTime: return TGenreColonne::DateHeure;
+    case TTypeChamp::ftDate:
+    case TTypeChamp::ftDateTime: return TGenreColonne::Date;
     default: return f->EstNumerique() ? TGenreColonne::Nombre : TGenreColonne::Texte;
   }
 }
@@ -372,8 +372,7 @@ std::optional<double> ValeurCellule(TGenreColonne genre, const QVariant& v, cons
       if (!Nombre::LitReel(chTexte, lu)) return std::nullopt;
       return lu;
     }
-    case TGenreColonne::Date:
-    case TGenreColonne::DateHeure: {
+    case TGenreColonne::Date: {
       // Dates are held as day counts; the writer keeps them as dates only where the text
       // shown is that date.
       bool bNombre = false;

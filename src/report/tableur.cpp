@@ -131,7 +131,6 @@ void EcritCellule(lxw_worksheet* feuille, lxw_row_t r, lxw_col_t c, const TColon
     switch (colonne.Genre) {
       case TGenreColonne::Nombre: worksheet_write_number(feuille, r, c, v, nullptr); return;
       case TGenreColonne::Date:
-      case TGenreColonne::DateHeure:
         if (lxw_format* format = FormatDateMontree(v, cellule.Texte, formats)) {
           worksheet_write_number(feuille, r, c, v, format);
           return;
@@ -142,6 +141,17 @@ void EcritCellule(lxw_worksheet* feuille, lxw_row_t r, lxw_col_t c, const TColon
   }
   if (cellule.Texte.isEmpty()) return;
   worksheet_write_string(feuille, r, c, Utf8Cellule(cellule.Texte).constData(), nullptr);
+}
+
+// The failure as every file the program writes reports it (see EcrireFichier).
+EErreur Echec(const QString& chFichier, const QString& chRaison) {
+  return EErreur(QStringLiteral("Impossible d'enregistrer le fichier : %1\n%2").arg(QFileInfo(chFichier).fileName(), chRaison));
+}
+
+void EcrireOctets(const QString& chFichier, const QByteArray& octets) {
+  EcrireFichier(chFichier, [&octets](QIODevice& d) {
+    if (d.write(octets) != octets.size()) throw EErreur(d.errorString());
+  });
 }
 
 void EcritXlsx(const TTableau& tableau, const QString& chFichier) {
@@ -201,35 +211,24 @@ QByteArray TexteCsv(const TTableau& tableau) {
 
 void EcritTableur(const TTableau& tableau, const QString& chFichier) {
   const std::optional<TFormatTableur> format = FormatTableur(chFichier);
-  if (!format)
-    throw EErreur(QStringLiteral("Impossible d'enregistrer le fichier : %1\nSeuls les classeurs .xlsx et les fichiers .csv sont proposés.")
-                      .arg(QFileInfo(chFichier).fileName()));
+  if (!format) throw Echec(chFichier, QStringLiteral("Seuls les classeurs .xlsx et les fichiers .csv sont proposés."));
   if (*format == TFormatTableur::Csv) {
-    const QByteArray octets = TexteCsv(tableau);
-    EcrireFichier(chFichier, [&octets](QIODevice& d) {
-      if (d.write(octets) != octets.size()) throw EErreur(d.errorString());
-    });
+    EcrireOctets(chFichier, TexteCsv(tableau));
     return;
   }
   // The library writes its own file: it is made aside, then put in place like every file
   // the program writes.
   QTemporaryDir dossier;
-  if (!dossier.isValid())
-    throw EErreur(QStringLiteral("Impossible d'enregistrer le fichier : %1\nAucun dossier temporaire n'a pu être créé.")
-                      .arg(QFileInfo(chFichier).fileName()));
+  if (!dossier.isValid()) throw Echec(chFichier, QStringLiteral("Aucun dossier temporaire n'a pu être créé."));
   const QString provisoire = dossier.filePath(QStringLiteral("classeur.xlsx"));
   try {
     EcritXlsx(tableau, provisoire);
   } catch (const EErreur& e) {
-    throw EErreur(QStringLiteral("Impossible d'enregistrer le fichier : %1\n%2").arg(QFileInfo(chFichier).fileName(), e.Message()));
+    throw Echec(chFichier, e.Message());
   }
   QFile lu(provisoire);
-  if (!lu.open(QIODevice::ReadOnly))
-    throw EErreur(QStringLiteral("Impossible d'enregistrer le fichier : %1\n%2").arg(QFileInfo(chFichier).fileName(), lu.errorString()));
-  const QByteArray octets = lu.readAll();
-  EcrireFichier(chFichier, [&octets](QIODevice& d) {
-    if (d.write(octets) != octets.size()) throw EErreur(d.errorString());
-  });
+  if (!lu.open(QIODevice::ReadOnly)) throw Echec(chFichier, lu.errorString());
+  EcrireOctets(chFichier, lu.readAll());
 }
 
 QStringList FiltresTableur() {

@@ -18,8 +18,9 @@
 
 enum class TFormatTableur { Xlsx, Csv };
 
-// What a column holds, which sets the cell type in ".xlsx".
-enum class TGenreColonne { Texte, Nombre, Date, DateHeure };
+// What a column holds, which sets the cell type in ".xlsx" (a date's format, day or time,
+// follows the text each cell shows).
+enum class TGenreColonne { Texte, Nombre, Date };
 
 struct TColonneTableur {
   QString Titre;

@@ -15,6 +15,7 @@
 #include "test_exportplanning_base.h"
 
 #include <QProcess>
+#include <functional>
 #include <QStandardPaths>
 
 namespace {
@@ -40,8 +41,8 @@ class ExportPlanning : public BaseExportPlanning {
     EcrireReglages(FBase);
   }
 
-  // Order numbers of the planned orders lying wholly inside, or wholly outside, a period.
-  static QStringList NumerosOF(TDateTime dtDebut, TDateTime dtFin, bool bDedans) {
+  // Each row of a query on the demonstration database, read through a connection of its own.
+  static void PourChaqueLigne(const QString& chSql, const std::function<void(TRequete&)>& lire) {
     TConnexion cnx;
     cnx.SetDatabaseName(FBase);
     cnx.SetParams(ParamsBase());
@@ -52,19 +53,25 @@ class ExportPlanning : public BaseExportPlanning {
     TRequete q;
     q.SetDatabase(&cnx);
     q.SetTransaction(&t);
-    q.SetSQL(QStringLiteral("select N_OF, DHD_OF, DHF_OF from SP_VUEOF_PLANNING where N_POSTE is not null"));
+    q.SetSQL(chSql);
     q.Open();
-    QStringList numeros;
-    for (; !q.Eof(); q.Next()) {
-      const TDateTime d = q.FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
-      const TDateTime f = q.FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
-      const bool bDedans2 = d >= dtDebut && f <= dtFin;
-      const bool bDehors = f < dtDebut - 1 || d > dtFin + 1;
-      if (bDedans ? bDedans2 : bDehors) numeros << q.FieldByName(QStringLiteral("N_OF")).AsString().trimmed();
-    }
+    for (; !q.Eof(); q.Next()) lire(q);
     q.Close();
     t.Commit();
     cnx.Close();
+  }
+
+  // Order numbers of the planned orders lying wholly inside, or wholly outside, a period.
+  static QStringList NumerosOF(TDateTime dtDebut, TDateTime dtFin, bool bDedans) {
+    QStringList numeros;
+    PourChaqueLigne(QStringLiteral("select N_OF, DHD_OF, DHF_OF from SP_VUEOF_PLANNING where N_POSTE is not null"),
+                    [&](TRequete& q) {
+                      const TDateTime d = q.FieldByName(QStringLiteral("DHD_OF")).AsDateTime();
+                      const TDateTime f = q.FieldByName(QStringLiteral("DHF_OF")).AsDateTime();
+                      const bool bDedans2 = d >= dtDebut && f <= dtFin;
+                      const bool bDehors = f < dtDebut - 1 || d > dtFin + 1;
+                      if (bDedans ? bDedans2 : bDehors) numeros << q.FieldByName(QStringLiteral("N_OF")).AsString().trimmed();
+                    });
     return numeros;
   }
 
@@ -153,24 +160,10 @@ TEST_F(ExportPlanning, PdfDUnePeriodeDonnee) {
 // The plan as a spreadsheet: every order of the plan once, planned ones with their line and
 // dates, waiting ones under "Attente"; the same rows in ".xlsx" and ".csv".
 TEST_F(ExportPlanning, TableurUneLigneParOF) {
-  TConnexion cnx;
-  cnx.SetDatabaseName(FBase);
-  cnx.SetParams(ParamsBase());
-  cnx.Open();
-  TTransaction t;
-  t.SetDefaultDatabase(&cnx);
-  cnx.SetDefaultTransaction(&t);
-  TRequete q;
-  q.SetDatabase(&cnx);
-  q.SetTransaction(&t);
-  q.SetSQL(QStringLiteral("select N_OF, N_POSTE from SP_VUEOF_PLANNING"));
-  q.Open();
   QMap<QString, bool> planifies;  // order number -> on a line
-  for (; !q.Eof(); q.Next())
+  PourChaqueLigne(QStringLiteral("select N_OF, N_POSTE from SP_VUEOF_PLANNING"), [&](TRequete& q) {
     planifies[q.FieldByName(QStringLiteral("N_OF")).AsString().trimmed()] = !q.FieldByName(QStringLiteral("N_POSTE")).IsNull();
-  q.Close();
-  t.Commit();
-  cnx.Close();
+  });
   ASSERT_FALSE(planifies.isEmpty());
 
   const QStringList titres = {"Ligne", "N° OF", "Article", "Client", "Début préparation", "Début production",

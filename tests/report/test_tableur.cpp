@@ -22,7 +22,7 @@ TTableau TableauEpreuve() {
   t.Nom = QStringLiteral("OF [en cours]: liste/*?");
   t.Colonnes = {{QStringLiteral("Numéro"), TGenreColonne::Texte},
                 {QStringLiteral("Quantité"), TGenreColonne::Nombre},
-                {QStringLiteral("Début"), TGenreColonne::DateHeure},
+                {QStringLiteral("Début"), TGenreColonne::Date},
                 {QStringLiteral("Délai"), TGenreColonne::Date}};
   const TDateTime debut = DateHeure::EncodeDateHeure(2026, 12, 14, 6, 30, 0);
   const TDateTime delai = DateHeure::EncodeDate(2027, 1, 8);
