@@ -211,11 +211,8 @@ void TFormToolBar::DefinirRaccourcis() {
     // Menus show the shortcut beside the entry; the buttons' tips say it too.
     action->setToolTip(action->toolTip() + QStringLiteral(" (%1)").arg(touches.first().toString(QKeySequence::NativeText)));
     addAction(action);
+    FActionsClavier << action;
   }
-}
-
-QList<QAction*> TFormToolBar::ActionsClavier() const {
-  return {ActAnnulerAction, ActValider, MnuRechercheAvancee, ActImprimer, ActZoomPlus, ActZoomMoins};
 }
 
 void TFormToolBar::PartagerRaccourcis(QWidget* xFenetre) {

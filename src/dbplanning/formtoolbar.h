@@ -83,7 +83,7 @@ class TFormToolBar : public TFormBase {
 
   // The planning's keyboard shortcuts (undo, validate, search, preview, zoom): active in
   // this window and in each window given here (the chart's, the waiting list's).
-  QList<QAction*> ActionsClavier() const;
+  const QList<QAction*>& ActionsClavier() const { return FActionsClavier; }
   void PartagerRaccourcis(QWidget* xFenetre);
   // The period window, filled with the displayed period: true on OK with the first and last
   // day chosen.
@@ -149,6 +149,7 @@ class TFormToolBar : public TFormBase {
   void wheelEvent(QWheelEvent* e) override;
 
  private:
+  QList<QAction*> FActionsClavier;  // set once, by DefinirRaccourcis
   void CreerActions();
   void CreerMenus();
   void DefinirRaccourcis();
